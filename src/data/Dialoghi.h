@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+
+// The one funnel for what the user is told or asked: message boxes, questions, file dialogs,
+// modal windows, opening a file with the desktop. Core code receives it by reference; the
+// program passes the real one, tests a scripted one that records and answers.
+class Dialoghi
+{
+public:
+    virtual ~Dialoghi() = default;
+
+    // Plain box with an OK button (caption: the program's title).
+    virtual void messaggio(const QString& testo) = 0;
+    // Error box (validation failures, database errors).
+    virtual void errore(const QString& testo) = 0;
+    // Warning box.
+    virtual void avviso(const QString& testo) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool domanda(const QString& testo, const QString& titolo) = 0;
+
+    // File dialogs: the chosen path, or an empty text when cancelled.
+    virtual QString scegliFileDaAprire(const QString& titolo, const QString& cartella,
+                                       const QString& filtro) = 0;
+    virtual QString scegliFileDaSalvare(const QString& titolo, const QString& proposto,
+                                        const QString& filtro) = 0;
+
+    // Runs a window modally and returns its result code (QDialog::Accepted/Rejected).
+    virtual int mostraModale(QDialog& finestra) = 0;
+
+    // Opens a file with the desktop's associated program.
+    virtual void apriConDesktop(const QString& percorso) = 0;
+
+    // Busy cursor around long work.
+    virtual void attesa(bool inCorso) = 0;
+};

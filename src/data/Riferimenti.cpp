@@ -1,0 +1,149 @@
+#include "Riferimenti.h"
+
+#include "Csv.h"
+#include "Sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+#include <QSqlRecord>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+struct FileLetto
+{
+    QStringList colonne;
+    QList<QStringList> righe;
+};
+
+bool leggiFile(const QString& percorso, const QString& tabella, const QSqlDatabase& db,
+               FileLetto& out, QString* errore)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *errore = u"Il file di riferimento "_s + QDir::toNativeSeparators(percorso) +
+                  u" manca o non è leggibile: "_s + f.errorString();
+        return false;
+    }
+    QList<QStringList> righe;
+    QString err;
+    if (!Csv::leggi(QString::fromUtf8(f.readAll()), righe, &err) || righe.isEmpty()) {
+        *errore = u"Il file di riferimento "_s + QDir::toNativeSeparators(percorso) +
+                  u" non è valido: "_s + (err.isEmpty() ? u"è vuoto"_s : err);
+        return false;
+    }
+    QSet<QString> inTabella;
+    const QSqlRecord rec = db.record(tabella);
+    for (int i = 0; i < rec.count(); ++i)
+        inTabella.insert(rec.fieldName(i).toLower());
+    out.colonne = righe.takeFirst();
+    for (const QString& c : std::as_const(out.colonne)) {
+        if (!inTabella.contains(c.trimmed().toLower())) {
+            *errore = u"Il file di riferimento "_s + QDir::toNativeSeparators(percorso) +
+                      u" contiene la colonna \""_s + c + u"\" che la tabella "_s + tabella +
+                      u" non ha."_s;
+            return false;
+        }
+    }
+    for (int n = 0; n < righe.size(); ++n) {
+        if (righe[n].size() == 1 && righe[n][0].isEmpty())
+            continue; // blank line
+        if (righe[n].size() != out.colonne.size()) {
+            *errore = u"Il file di riferimento "_s + QDir::toNativeSeparators(percorso) +
+                      u" ha un numero di campi errato alla riga "_s + QString::number(n + 2) +
+                      u'.';
+            return false;
+        }
+        out.righe << righe[n];
+    }
+    return true;
+}
+
+void sostituisci(const QSqlDatabase& db, const QString& tabella, const FileLetto& f)
+{
+    Sql::eseguiDiretto(db, u"delete from "_s + tabella);
+    QStringList segnaposto;
+    for (int i = 0; i < f.colonne.size(); ++i)
+        segnaposto << u"?"_s;
+    // Column names come from the header and were checked against the table's own.
+    QSqlQuery q = Sql::prepara(db, u"insert into "_s + tabella + u" ("_s +
+                                       f.colonne.join(u',') + u") values ("_s +
+                                       segnaposto.join(u',') + u')');
+    for (const QStringList& r : f.righe) {
+        for (int i = 0; i < r.size(); ++i)
+            q.bindValue(i, r[i].isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r[i]));
+        Sql::esegui(q);
+    }
+}
+
+bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QString& percorso,
+                    QString* errore)
+{
+    QSqlQuery q = Sql::esegui(db, u"select * from "_s + tabella + u" order by rowid"_s);
+    const QSqlRecord rec = q.record();
+    QStringList intestazione;
+    for (int i = 0; i < rec.count(); ++i)
+        intestazione << rec.fieldName(i);
+    QString testo = Csv::riga(intestazione);
+    while (q.next()) {
+        QStringList campi;
+        for (int i = 0; i < rec.count(); ++i)
+            campi << q.value(i).toString();
+        testo += Csv::riga(campi);
+    }
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(testo.toUtf8()) < 0 || !f.commit()) {
+        *errore = u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(percorso) +
+                  u": "_s + f.errorString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+namespace Riferimenti {
+
+bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore)
+{
+    QString err;
+    FileLetto ateco, isa;
+    if (!leggiFile(QDir(cartella).filePath(FileAteco), u"ateco2007"_s, db, ateco, &err) ||
+        !leggiFile(QDir(cartella).filePath(FileIsa), u"ISA"_s, db, isa, &err)) {
+        if (errore)
+            *errore = err;
+        return false;
+    }
+    try {
+        Transazione t(db);
+        sostituisci(db, u"ateco2007"_s, ateco);
+        sostituisci(db, u"ISA"_s, isa);
+        t.commit();
+    } catch (const ErroreDb& e) {
+        if (errore)
+            *errore = u"Errore nel caricamento delle tabelle di riferimento: "_s + e.testo();
+        return false;
+    }
+    return true;
+}
+
+bool Esporta(const QSqlDatabase& db, const QString& cartella, QString* errore)
+{
+    QString err;
+    try {
+        if (!esportaTabella(db, u"ateco2007"_s, QDir(cartella).filePath(FileAteco), &err) ||
+            !esportaTabella(db, u"ISA"_s, QDir(cartella).filePath(FileIsa), &err)) {
+            if (errore)
+                *errore = err;
+            return false;
+        }
+    } catch (const ErroreDb& e) {
+        if (errore)
+            *errore = e.testo();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Riferimenti

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+// A database error that no rule handles: it carries the driver's text up to the window's
+// action handler, which shows it in the standard error box.
+class ErroreDb : public std::runtime_error
+{
+public:
+    explicit ErroreDb(const QString& testo)
+        : std::runtime_error(testo.toStdString()), m_testo(testo)
+    {
+    }
+    const QString& testo() const { return m_testo; }
+
+private:
+    QString m_testo;
+};
+
+namespace Sql {
+// Prepares the statement on the connection; throws ErroreDb on failure.
+QSqlQuery prepara(const QSqlDatabase& db, const QString& sql);
+// Runs a prepared query; throws ErroreDb with the driver's text on failure.
+void esegui(QSqlQuery& q);
+// Prepares, binds the named values and runs.
+QSqlQuery esegui(const QSqlDatabase& db, const QString& sql,
+                 std::initializer_list<std::pair<QString, QVariant>> valori = {});
+// Runs a statement without parameters (DDL, update); throws on failure.
+void eseguiDiretto(const QSqlDatabase& db, const QString& sql);
+// First column of the first row, or an invalid QVariant when there is no row.
+QVariant valore(const QSqlDatabase& db, const QString& sql,
+                std::initializer_list<std::pair<QString, QVariant>> valori = {});
+
+// Dates are stored as YYYY-MM-DD text; Null and malformed text read as an invalid date.
+QDate data(const QVariant& v);
+QVariant perDb(const QDate& d); // Null for an invalid date
+} // namespace Sql
+
+// A scoped transaction: commit() makes the work permanent; leaving the scope without it
+// (an exception, an early return) rolls everything back.
+class Transazione
+{
+public:
+    explicit Transazione(const QSqlDatabase& db);
+    ~Transazione();
+    Transazione(const Transazione&) = delete;
+    Transazione& operator=(const Transazione&) = delete;
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_aperta = false;
+};

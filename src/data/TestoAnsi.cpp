@@ -1,0 +1,75 @@
+#include "TestoAnsi.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes. Above 0x9F the code page is
+// Latin-1, so a table is cheaper than a converter for large exports.
+constexpr char16_t kAlti[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+} // namespace
+
+namespace TestoAnsi {
+
+QString decodifica(const QByteArray& byte)
+{
+    QString out(byte.size(), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (char ch : byte) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0)
+            *d++ = QChar(kAlti[b - 0x80] ? kAlti[b - 0x80] : char16_t(0xFFFD));
+        else
+            *d++ = QChar(char16_t(b));
+    }
+    return out;
+}
+
+QByteArray codifica(const QString& testo)
+{
+    QByteArray out(testo.size(), Qt::Uninitialized);
+    char* d = out.data();
+    for (QChar c : testo) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *d++ = char(u);
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kAlti[i] && kAlti[i] == u) {
+                b = char(0x80 + i);
+                break;
+            }
+        *d++ = b;
+    }
+    return out;
+}
+
+bool leggiFile(const QString& percorso, QString& testo, QString* errore)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (errore)
+            *errore = f.errorString();
+        return false;
+    }
+    testo = decodifica(f.readAll());
+    return true;
+}
+
+bool scriviFile(const QString& percorso, const QString& testo, QString* errore)
+{
+    QSaveFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly) || f.write(codifica(testo)) < 0 || !f.commit()) {
+        if (errore)
+            *errore = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace TestoAnsi

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The data module: the working connection (`ADOCnnSoci`, from dbvelmoran.udl) and the
+// package copy's connection (`ADOCnnVariati`, from dbsocivar.udl), both relative to the
+// workstation folder.
+class TDMSoci
+{
+public:
+    explicit TDMSoci(const QString& cartella);
+    ~TDMSoci();
+    TDMSoci(const TDMSoci&) = delete;
+    TDMSoci& operator=(const TDMSoci&) = delete;
+
+    const QString& cartella() const { return m_cartella; }
+    QString percorso(const QString& nome) const;
+
+    // Opens the working database named by dbvelmoran.udl. A missing data-link file, a
+    // missing database file or a file that is not a readable database fail with the reason.
+    bool apriSoci(QString* errore = nullptr);
+    void chiudiSoci();
+    QSqlDatabase soci() const;
+    bool sociAperto() const;
+
+    bool apriVariati(QString* errore = nullptr);
+    void chiudiVariati();
+    QSqlDatabase variati() const;
+
+    // Full path of the database file a data-link file names.
+    QString fileDatabase(const QString& nomeUdl, QString* errore = nullptr) const;
+
+    static inline const QString UdlSoci = QStringLiteral("dbvelmoran.udl");
+    static inline const QString UdlVariati = QStringLiteral("dbsocivar.udl");
+    static inline const QString DbSoci = QStringLiteral("DBVELMORAN.sqlite");
+    static inline const QString DbVariati = QStringLiteral("DBSOCIVAR.sqlite");
+
+    // Opens (creating when asked) an SQLite file on a new named connection with our settings.
+    static QSqlDatabase apriFile(const QString& nomeConnessione, const QString& file, bool crea,
+                                 QString* errore);
+
+private:
+    bool apri(const QString& nomeConnessione, const QString& udl, QString* errore);
+
+    QString m_cartella;
+    QString m_nomeSoci;
+    QString m_nomeVariati;
+};
+
+// The six tables with every column, and the indexes, on an empty database.
+void CreaSchema(const QSqlDatabase& db);

@@ -1,0 +1,70 @@
+#include "DialoghiQt.h"
+
+#include "data/DatiSys.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QWidget* genitore()
+{
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void DialoghiQt::messaggio(const QString& testo)
+{
+    QMessageBox::information(genitore(), Versione::Titolo, testo);
+}
+
+void DialoghiQt::errore(const QString& testo)
+{
+    QMessageBox::critical(genitore(), u"Errore"_s, testo);
+}
+
+void DialoghiQt::avviso(const QString& testo)
+{
+    QMessageBox::warning(genitore(), u"Attenzione"_s, testo);
+}
+
+bool DialoghiQt::domanda(const QString& testo, const QString& titolo)
+{
+    return QMessageBox::question(genitore(), titolo, testo, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString DialoghiQt::scegliFileDaAprire(const QString& titolo, const QString& cartella,
+                                       const QString& filtro)
+{
+    return QFileDialog::getOpenFileName(genitore(), titolo, cartella, filtro);
+}
+
+QString DialoghiQt::scegliFileDaSalvare(const QString& titolo, const QString& proposto,
+                                        const QString& filtro)
+{
+    return QFileDialog::getSaveFileName(genitore(), titolo, proposto, filtro);
+}
+
+int DialoghiQt::mostraModale(QDialog& finestra)
+{
+    return finestra.exec();
+}
+
+void DialoghiQt::apriConDesktop(const QString& percorso)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(percorso));
+}
+
+void DialoghiQt::attesa(bool inCorso)
+{
+    if (inCorso)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,71 @@
+#include "DialoghiScriptati.h"
+
+#include <QDialog>
+
+using namespace Qt::Literals::StringLiterals;
+
+void DialoghiScriptati::messaggio(const QString& testo)
+{
+    eventi.append({u"messaggio"_s, testo, {}});
+}
+
+void DialoghiScriptati::errore(const QString& testo)
+{
+    eventi.append({u"errore"_s, testo, {}});
+}
+
+void DialoghiScriptati::avviso(const QString& testo)
+{
+    eventi.append({u"avviso"_s, testo, {}});
+}
+
+bool DialoghiScriptati::domanda(const QString& testo, const QString& titolo)
+{
+    eventi.append({u"domanda"_s, testo, titolo});
+    return risposte.isEmpty() ? rispostaPredefinita : risposte.takeFirst();
+}
+
+QString DialoghiScriptati::scegliFileDaAprire(const QString& titolo, const QString&,
+                                              const QString&)
+{
+    eventi.append({u"apri"_s, titolo, {}});
+    return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+}
+
+QString DialoghiScriptati::scegliFileDaSalvare(const QString& titolo, const QString& proposto,
+                                               const QString&)
+{
+    eventi.append({u"salva"_s, proposto, titolo});
+    return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
+}
+
+int DialoghiScriptati::mostraModale(QDialog& finestra)
+{
+    eventi.append({u"modale"_s, finestra.objectName(), finestra.windowTitle()});
+    finestra.show();
+    const int esito = gestoreModale ? gestoreModale(finestra) : int(QDialog::Rejected);
+    finestra.hide();
+    return esito;
+}
+
+void DialoghiScriptati::apriConDesktop(const QString& percorso)
+{
+    eventi.append({u"desktop"_s, percorso, {}});
+}
+
+QStringList DialoghiScriptati::testi(const QString& tipo) const
+{
+    QStringList out;
+    for (const auto& e : eventi)
+        if (e.tipo == tipo)
+            out << e.testo;
+    return out;
+}
+
+QStringList DialoghiScriptati::tutti() const
+{
+    QStringList out;
+    for (const auto& e : eventi)
+        out << e.testo;
+    return out;
+}

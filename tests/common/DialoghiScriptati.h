@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/Dialoghi.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The dialog service of the tests: records every box with its text, answers questions and
+// file dialogs from queues the test fills, and hands modal windows to a handler instead of
+// running a nested event loop.
+class DialoghiScriptati : public Dialoghi
+{
+public:
+    struct Evento
+    {
+        QString tipo; // "messaggio", "errore", "avviso", "domanda", "apri", "salva", "modale", "desktop"
+        QString testo;
+        QString titolo;
+    };
+
+    QList<Evento> eventi;
+    QList<bool> risposte;          // answers to domanda(), in order
+    bool rispostaPredefinita = false; // when the queue is empty
+    QStringList fileScelti;        // answers to the file dialogs; empty means cancelled
+    // Receives each modal window (already shown); returns its result code.
+    std::function<int(QDialog&)> gestoreModale;
+
+    void messaggio(const QString& testo) override;
+    void errore(const QString& testo) override;
+    void avviso(const QString& testo) override;
+    bool domanda(const QString& testo, const QString& titolo) override;
+    QString scegliFileDaAprire(const QString& titolo, const QString& cartella,
+                               const QString& filtro) override;
+    QString scegliFileDaSalvare(const QString& titolo, const QString& proposto,
+                                const QString& filtro) override;
+    int mostraModale(QDialog& finestra) override;
+    void apriConDesktop(const QString& percorso) override;
+    void attesa(bool) override {}
+
+    // Texts of the events of one kind, in order.
+    QStringList testi(const QString& tipo) const;
+    QStringList tutti() const; // every text, in order
+    void azzera() { eventi.clear(); }
+};

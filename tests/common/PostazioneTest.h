@@ -1,0 +1,25 @@
+#pragma once
+
+#include "data/UdmSoci.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh workstation folder in a temporary directory, made by the same code as
+// `corvalesi-admin nuova-postazione`, with its data module open; removed afterwards.
+class PostazioneTest
+{
+public:
+    explicit PostazioneTest(int anno = 2026);
+    QString cartella() const { return m_dm->cartella(); }
+    TDMSoci& dm() { return *m_dm; }
+    QSqlDatabase db() { return m_dm->soci(); }
+    bool ok() const { return m_ok; }
+    const QString& errore() const { return m_errore; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDMSoci> m_dm;
+    bool m_ok = false;
+    QString m_errore;
+};

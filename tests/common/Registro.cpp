@@ -1,0 +1,61 @@
+#include "Registro.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTranslator>
+#include <QLibraryInfo>
+#include <cstring>
+
+namespace {
+std::vector<std::pair<const char*, Registro::Fabbrica>>& voci()
+{
+    static std::vector<std::pair<const char*, Registro::Fabbrica>> v;
+    return v;
+}
+} // namespace
+
+namespace Registro {
+
+int aggiungi(const char* nome, Fabbrica f)
+{
+    voci().emplace_back(nome, std::move(f));
+    return int(voci().size());
+}
+
+int eseguiTutti(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTranslator traduzione;
+    if (traduzione.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&traduzione);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    // "-classe Nome" runs one test class only; the remaining arguments go to Qt Test.
+    const char* sola = nullptr;
+    std::vector<char*> argomenti;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-classe") == 0 && i + 1 < argc) {
+            sola = argv[++i];
+            continue;
+        }
+        argomenti.push_back(argv[i]);
+    }
+    int falliti = 0;
+    for (auto& [nome, fabbrica] : voci()) {
+        if (sola && std::strcmp(sola, nome) != 0)
+            continue;
+        auto oggetto = fabbrica();
+        falliti += QTest::qExec(oggetto.get(), int(argomenti.size()), argomenti.data());
+    }
+    return falliti == 0 ? 0 : 1;
+}
+
+} // namespace Registro
+
+int main(int argc, char** argv)
+{
+    return Registro::eseguiTutti(argc, argv);
+}
