@@ -1,6 +1,9 @@
 #include "Amministrazione.h"
 
+#include "DemoSezione.h"
 #include "data/NuovaPostazione.h"
+#include "data/Sql.h"
+#include "data/UdmSoci.h"
 
 #include <QDate>
 #include <QTextStream>
@@ -11,7 +14,28 @@ namespace {
 const QString kUso =
     u"Uso: corvalesi-admin COMANDO [ARGOMENTI]\n"
     "Comandi:\n"
-    "  nuova-postazione CARTELLA [--demo]   crea una nuova cartella di lavoro\n"_s;
+    "  nuova-postazione CARTELLA [--demo]   crea una nuova cartella di lavoro;\n"
+    "                                       con --demo la riempie con una sezione\n"
+    "                                       dimostrativa (associati, ricevute, verbali)\n"_s;
+
+int popolaDemo(const QString& cartella, const QDate& oggi, QTextStream& out, QTextStream& err)
+{
+    TDMSoci dm(cartella);
+    QString errore;
+    if (!dm.apriSoci(&errore)) {
+        err << "Impossibile aprire il database della nuova cartella: " << errore << '\n';
+        return 1;
+    }
+    try {
+        const auto r = DemoSezione::Popola(dm.soci(), oggi.year(), oggi);
+        out << "Sezione dimostrativa: " << r.soci << " associati, " << r.ricevute << " ricevute, "
+            << r.visti << " righe di contratti e verbali.\n";
+    } catch (const ErroreDb& e) {
+        err << "Impossibile creare la sezione dimostrativa: " << e.testo() << '\n';
+        return 1;
+    }
+    return 0;
+}
 
 int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
 {
@@ -27,15 +51,17 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
         err << kUso;
         return 1;
     }
-    Q_UNUSED(demo);
+    const QString cartella = posizionali.first();
+    const QDate oggi = QDate::currentDate();
     QString errore;
-    const auto esito =
-        NuovaPostazione::crea(posizionali.first(), QDate::currentDate().year(), &errore);
+    const auto esito = NuovaPostazione::crea(cartella, oggi.year(), &errore);
     if (esito != NuovaPostazione::Esito::Ok) {
         err << errore << '\n';
         return esito == NuovaPostazione::Esito::CartellaNonVuota ? 2 : 1;
     }
-    out << "Cartella di lavoro creata: " << posizionali.first() << '\n';
+    out << "Cartella di lavoro creata: " << cartella << '\n';
+    if (demo)
+        return popolaDemo(cartella, oggi, out, err);
     return 0;
 }
 } // namespace
@@ -46,6 +72,11 @@ int esegui(const QStringList& argomenti)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
+    return esegui(argomenti, out, err);
+}
+
+int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
+{
     if (argomenti.size() < 2) {
         err << kUso;
         return 1;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+
+// The sample section of `corvalesi-admin nuova-postazione --demo`: the section's own data in
+// the parameters, about three hundred members of every type (active and ceased, some already
+// in the register book), their receipts of the last years and the contracts and minutes of
+// the CST members. Every person and firm is invented; fiscal codes and VAT numbers carry
+// correct check characters. The sample depends only on the working year and on `oggi` (no
+// date falls after it), so the same day always gives the same data.
+namespace DemoSezione {
+
+struct Riepilogo
+{
+    int soci = 0;
+    int ricevute = 0;
+    int visti = 0;
+};
+
+inline constexpr int NumeroSoci = 300;
+
+// Writes everything in one transaction on a new workstation's database (reference tables and
+// default parameters already loaded). Throws ErroreDb on a database error; nothing is then
+// left written.
+Riepilogo Popola(const QSqlDatabase& db, int anno, const QDate& oggi);
+
+} // namespace DemoSezione

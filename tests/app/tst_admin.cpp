@@ -1,0 +1,335 @@
+#include "app/Amministrazione.h"
+#include "app/DemoSezione.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/CodiciFiscali.h"
+#include "data/Importo.h"
+#include "data/Sql.h"
+#include "data/UdmSoci.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+struct Esito
+{
+    int codice = -1;
+    QString out, err;
+};
+
+Esito admin(const QStringList& argomenti)
+{
+    Esito e;
+    QTextStream out(&e.out);
+    QTextStream err(&e.err);
+    e.codice = Amministrazione::esegui(QStringList{u"corvalesi-admin"_s} + argomenti, out, err);
+    out.flush();
+    err.flush();
+    return e;
+}
+
+// The database read by the standard command-line tool, as the head office reads our package.
+QString sqlite3(const QString& file, const QString& sql)
+{
+    QProcess p;
+    p.start(u"sqlite3"_s, {file, sql});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return u"<errore: "_s + QString::fromUtf8(p.readAllStandardError()) + u'>';
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+const QStringList kArgomentiHelp = {u"MainForm"_s,    u"About"_s,         u"Priv"_s,
+                                    u"NonPriv"_s,     u"Ricev"_s,         u"SelezRicev"_s,
+                                    u"VerbalePriv"_s, u"VerbaleNonPriv"_s};
+
+// Checks that hold for any sample section; `oggi` is the day it was made.
+void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi)
+{
+    const QString codSez =
+        Sql::valore(db, u"select PValue from parametri where PName='CODSEZ'"_s).toString();
+    QVERIFY(!codSez.isEmpty());
+    QVERIFY(!Sql::valore(db, u"select PValue from parametri where PName='DELEGCAF'"_s)
+                 .toString()
+                 .isEmpty());
+    QVERIFY(CheckPartitaIva(Sql::valore(db, u"select PValue from parametri where "
+                                            "PName='PIVACED'"_s)
+                                .toString())
+                .valido);
+
+    QSqlQuery q = Sql::esegui(db, u"select IDSocio, TipoSocio, FlagPrivato, FlagAttivo, "
+                                  "CodFisc, PIva, Ditta, Attivita, Ateco2007, DataAdesione, "
+                                  "DataCess, IdDittaRif, ProgrLibro, ConsensoPrivacy, "
+                                  "IDSezione, NatoIl from soci order by IDSocio"_s);
+    QSet<int> tipi;
+    QSet<QString> codiciAttivi;
+    QHash<int, std::pair<int, bool>> tipoEAttivo;
+    int n = 0, cessati = 0, numerati = 0, rif = 0;
+    while (q.next()) {
+        ++n;
+        const int id = q.value(0).toInt();
+        const int tipo = q.value(1).toInt();
+        const bool privato = q.value(2).toBool();
+        const bool attivo = q.value(3).toBool();
+        const QString cf = q.value(4).toString();
+        const QString piva = q.value(5).toString();
+        const QDate adesione = Sql::data(q.value(9));
+        const QDate cess = Sql::data(q.value(10));
+        const QString etichetta = QString::number(id);
+        QCOMPARE(id, n);
+        tipi.insert(tipo);
+        tipoEAttivo.insert(id, {tipo, attivo});
+        QVERIFY2(tipo >= 1 && tipo <= 6, qPrintable(etichetta));
+        QCOMPARE(privato, tipo == 5);
+        QVERIFY2(CheckCodiceFiscale(cf).valido && !cf.isEmpty(), qPrintable(cf));
+        QVERIFY2(CheckPartitaIva(piva).valido, qPrintable(piva));
+        QCOMPARE(q.value(14).toString(), codSez);
+        QVERIFY(adesione.isValid() && adesione <= oggi);
+        QVERIFY(Sql::data(q.value(15)).isValid());
+        if (privato) {
+            QCOMPARE(cf.size(), 16);
+            QVERIFY(piva.isEmpty());
+            QVERIFY(q.value(6).toString().isEmpty());
+            QCOMPARE(q.value(7).toInt(), -1);
+            QVERIFY(q.value(8).toString().isEmpty());
+        } else {
+            QVERIFY(!q.value(6).toString().isEmpty());
+            QVERIFY2(q.value(7).toInt() >= 1 && q.value(7).toInt() <= 6, qPrintable(etichetta));
+            QVERIFY2(Sql::valore(db,
+                                 u"select count(*) from ateco2007 where Codice=:c and "
+                                 "Codice=SottoCategoria"_s,
+                                 {{u":c"_s, q.value(8)}})
+                             .toInt() == 1,
+                     qPrintable(q.value(8).toString()));
+            if (tipo == 1)
+                QCOMPARE(cf.size(), 16); // the holder's own code
+            // The save-time validation asks for consent from this date on.
+            if (adesione >= QDate(2018, 5, 25))
+                QVERIFY2(q.value(13).toBool(), qPrintable(etichetta));
+        }
+        QCOMPARE(cess.isValid(), !attivo);
+        if (!attivo) {
+            ++cessati;
+            QVERIFY(cess > adesione && cess <= oggi);
+        } else {
+            // No two active members share a fiscal code or a VAT number.
+            QVERIFY2(!codiciAttivi.contains(cf), qPrintable(cf));
+            codiciAttivi.insert(cf);
+            if (!piva.isEmpty() && piva != cf) {
+                QVERIFY2(!codiciAttivi.contains(piva), qPrintable(piva));
+                codiciAttivi.insert(piva);
+            }
+        }
+        if (q.value(11).toInt() != 0)
+            ++rif;
+        if (q.value(12).toInt() > 0) {
+            ++numerati;
+            QVERIFY(tipo != 6);
+        }
+    }
+    QCOMPARE(n, DemoSezione::NumeroSoci);
+    QCOMPARE(tipi, (QSet<int>{1, 2, 3, 4, 5, 6}));
+    QVERIFY(cessati > 10 && cessati < n / 4);
+    QVERIFY(numerati > n / 3);
+    QVERIFY(rif > 10);
+    // Referenced firms exist, are firms and are active.
+    QCOMPARE(Sql::valore(db, u"select count(*) from soci p left join soci d on "
+                             "d.IDSocio=p.IdDittaRif and d.FlagPrivato=0 and d.FlagAttivo=1 "
+                             "where p.IdDittaRif<>0 and d.IDSocio is null"_s)
+                 .toInt(),
+             0);
+    // Book numbers are 1..N without gaps, in order of joining.
+    QCOMPARE(Sql::valore(db, u"select max(ProgrLibro) from soci"_s).toInt(), numerati);
+    QCOMPARE(Sql::valore(db, u"select count(*) from soci a join soci b on "
+                             "a.ProgrLibro<b.ProgrLibro where a.DataAdesione>b.DataAdesione"_s)
+                 .toInt(),
+             0);
+    QVERIFY(Sql::valore(db, u"select count(*) from soci where FlagVariato=1"_s).toInt() > 0);
+    QVERIFY(Sql::valore(db, u"select count(*) from soci where FlagVariato=0"_s).toInt() > 0);
+
+    // Receipts: firms of types 1 to 4, several years, the section's code, numbers as digits,
+    // the membership fee of the type from the schedule of the working year.
+    QSqlQuery r = Sql::esegui(db, u"select r.idsocio, r.NumRicev, r.Anno, r.Dataricev, "
+                                  "r.quotaass, r.IDSezione, s.TipoSocio, typeof(r.quotaass) "
+                                  "from ricevute r join soci s on s.IDSocio=r.idsocio"_s);
+    QSet<QString> anni, chiavi;
+    int ricevute = 0;
+    const QString tipiQuota[] = {u"DI"_s, u"SP"_s, u"SC"_s, u"CE"_s};
+    while (r.next()) {
+        ++ricevute;
+        const int tipo = r.value(6).toInt();
+        QVERIFY(tipo >= 1 && tipo <= 4);
+        QCOMPARE(r.value(5).toString(), codSez);
+        QCOMPARE(r.value(7).toString(), u"integer"_s);
+        bool numero = false;
+        r.value(1).toString().toInt(&numero);
+        QVERIFY(numero);
+        const QDate data = Sql::data(r.value(3));
+        QVERIFY(data.isValid() && data <= oggi);
+        QCOMPARE(QString::number(data.year()), r.value(2).toString());
+        anni.insert(r.value(2).toString());
+        const QString chiave =
+            r.value(0).toString() + u'/' + r.value(1).toString() + u'/' + r.value(2).toString();
+        QVERIFY2(!chiavi.contains(chiave), qPrintable(chiave));
+        chiavi.insert(chiave);
+        if (r.value(2).toString() == QString::number(anno)) {
+            const QString tariffa =
+                Sql::valore(db, u"select PValue from parametri where PName=:n"_s,
+                            {{u":n"_s, QString(u"QUOTASOC"_s + tipiQuota[tipo - 1] +
+                                               QString::number(anno))}})
+                    .toString();
+            QCOMPARE(Importo::daDb(r.value(4)), *Importo::daTesto(tariffa));
+        }
+    }
+    QVERIFY(ricevute > 300);
+    QVERIFY(anni.size() >= 4);
+    QVERIFY(Sql::valore(db, u"select count(*) from ricevute where quotavisto>0 and VCUnico=1"_s)
+                .toInt() > 0);
+
+    // Contracts and minutes belong to CST members only; choices are -1, 0 or 1.
+    QCOMPARE(Sql::valore(db, u"select count(*) from visticonf v join soci s on "
+                             "s.IDSocio=v.idsocio where s.TipoSocio<>6"_s)
+                 .toInt(),
+             0);
+    QVERIFY(Sql::valore(db, u"select count(*) from visticonf where Contr_stampato=1 and "
+                            "contr_prn_date is not null"_s)
+                .toInt() > 0);
+    QVERIFY(Sql::valore(db, u"select count(*) from visticonf where rgss=0 and "
+                            "codss<>'' and Luogo<>''"_s)
+                .toInt() > 0);
+    QCOMPARE(Sql::valore(db,
+                         u"select count(*) from visticonf where rgcongrua not in (-1,0,1) "
+                         "or rgcoerente not in (-1,0,1) or rgadeguamento not in (-1,0,1) "
+                         "or rgss not in (-1,0,1) or idsezione<>:s or "
+                         "contr_prn_date>:oggi or DataStampa>:oggi"_s,
+                         {{u":s"_s, codSez}, {u":oggi"_s, Sql::perDb(oggi)}})
+                 .toInt(),
+             0);
+}
+
+QString dump(const QSqlDatabase& db)
+{
+    QString t;
+    for (const QString& tabella : {u"soci"_s, u"ricevute"_s, u"visticonf"_s}) {
+        QSqlQuery q = Sql::esegui(db, u"select * from "_s + tabella + u" order by 1, 2, 3"_s);
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                t += q.value(i).toString() + u'|';
+    }
+    return t;
+}
+} // namespace
+
+class TestAdmin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nuovaPostazione()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath(u"nuova"_s);
+        const Esito e = admin({u"nuova-postazione"_s, dir});
+        QCOMPARE(e.codice, 0);
+        QVERIFY(e.err.isEmpty());
+        QDir d(dir);
+        for (const QString& f : {u"dbvelmoran.udl"_s, u"dbsocivar.udl"_s, u"DBVELMORAN.sqlite"_s,
+                                 u"Ateco2007.csv"_s, u"ISA.csv"_s})
+            QVERIFY2(d.exists(f), qPrintable(f));
+        for (const QString& h : kArgomentiHelp)
+            QVERIFY2(d.exists(u"help/"_s + h + u".txt"_s), qPrintable(h));
+        const QString db = d.filePath(u"DBVELMORAN.sqlite"_s);
+        QCOMPARE(sqlite3(db, u"select count(*) from ateco2007"_s), u"3157"_s);
+        QCOMPARE(sqlite3(db, u"select PValue from parametri where PName='DBVERSION'"_s), u"611"_s);
+        QCOMPARE(sqlite3(db, u"select PValue from parametri where PName='PARVERSION'"_s), u"610"_s);
+        QCOMPARE(sqlite3(db, u"select count(*) from soci"_s), u"0"_s);
+    }
+
+    void nuovaPostazioneDemo()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath(u"demo"_s);
+        const Esito e = admin({u"nuova-postazione"_s, dir, u"--demo"_s});
+        QCOMPARE(e.codice, 0);
+        QVERIFY2(e.err.isEmpty(), qPrintable(e.err));
+        QVERIFY(e.out.contains(u"Sezione dimostrativa: 300 associati"_s));
+        const QString file = QDir(dir).filePath(u"DBVELMORAN.sqlite"_s);
+        QCOMPARE(sqlite3(file, u"select count(*) from soci"_s), u"300"_s);
+        QCOMPARE(sqlite3(file, u"pragma integrity_check"_s), u"ok"_s);
+
+        TDMSoci dm(dir);
+        QVERIFY(dm.apriSoci());
+        const QDate oggi = QDate::currentDate();
+        verificaDemo(dm.soci(), oggi.year(), oggi);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Fixed seed: a second run on the same day gives the same section.
+        const QString secondo = tmp.filePath(u"demo2"_s);
+        QCOMPARE(admin({u"nuova-postazione"_s, u"--demo"_s, secondo}).codice, 0);
+        TDMSoci dm2(secondo);
+        QVERIFY(dm2.apriSoci());
+        QCOMPARE(dump(dm2.soci()), dump(dm.soci()));
+    }
+
+    // Early in the year nothing is dated after the day the sample is made.
+    void demoAInizioAnno()
+    {
+        PostazioneTest p(2027);
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QDate oggi(2027, 1, 20);
+        const auto r = DemoSezione::Popola(p.db(), 2027, oggi);
+        QCOMPARE(r.soci, DemoSezione::NumeroSoci);
+        QVERIFY(r.ricevute > 0 && r.visti > 0);
+        verificaDemo(p.db(), 2027, oggi);
+    }
+
+    void cartellaNonVuotaRifiutata_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("senza demo") << false;
+        QTest::newRow("con demo") << true;
+    }
+    void cartellaNonVuotaRifiutata()
+    {
+        QFETCH(bool, demo);
+        QTemporaryDir tmp;
+        QFile f(tmp.filePath(u"appunti.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("da non toccare");
+        f.close();
+        QStringList arg = {u"nuova-postazione"_s, tmp.path()};
+        if (demo)
+            arg << u"--demo"_s;
+        const Esito e = admin(arg);
+        QCOMPARE(e.codice, 2);
+        QVERIFY2(e.err.contains(u"esiste già e non è vuota"_s), qPrintable(e.err));
+        QVERIFY(e.out.isEmpty());
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{u"appunti.txt"_s});
+    }
+
+    void usoErrato_data()
+    {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::newRow("nessun comando") << QStringList();
+        QTest::newRow("comando sconosciuto") << QStringList{u"cancella-tutto"_s};
+        QTest::newRow("cartella mancante") << QStringList{u"nuova-postazione"_s};
+        QTest::newRow("due cartelle") << QStringList{u"nuova-postazione"_s, u"a"_s, u"b"_s};
+    }
+    void usoErrato()
+    {
+        QFETCH(QStringList, argomenti);
+        const Esito e = admin(argomenti);
+        QCOMPARE(e.codice, 1);
+        QVERIFY(e.err.contains(u"Uso: corvalesi-admin"_s));
+    }
+};
+
+CORVALESI_REGISTRA_TEST(TestAdmin)
+#include "tst_admin.moc"
