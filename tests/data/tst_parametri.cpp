@@ -1,0 +1,171 @@
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/Parametri.h"
+#include "data/Sql.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kErroreTipo = u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s;
+
+struct Riga
+{
+    bool esiste = false;
+    QString nome, tipo, valore;
+};
+
+Riga riga(const QSqlDatabase& db, const QString& chiave)
+{
+    QSqlQuery q = Sql::esegui(db, u"select PName, PType, PValue from parametri where PName=:n"_s,
+                              {{u":n"_s, chiave}});
+    if (!q.next())
+        return {};
+    return {true, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+int righe(const QSqlDatabase& db)
+{
+    return Sql::valore(db, u"select count(*) from parametri"_s).toInt();
+}
+} // namespace
+
+class TestParametri : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_p = std::make_unique<PostazioneTest>();
+        QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
+        m_d.azzera();
+    }
+    void cleanup() { m_p.reset(); }
+
+    // A missing key read with a default is created with upper-cased key and type and the
+    // default's text; the default is returned, and a second read gives the stored text.
+    void letturaConPredefinitoCreaLaChiave_data()
+    {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QVariant>("predefinito");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QString>("tipoSalvato");
+        QTest::newRow("testo") << u"FtpHost"_s << u"String"_s << QVariant(u"ftp.esempio.it"_s)
+                               << u"ftp.esempio.it"_s << u"STRING"_s;
+        QTest::newRow("testo vuoto")
+            << u"ProvaVuota"_s << u"STRING"_s << QVariant(u""_s) << u""_s << u"STRING"_s;
+        QTest::newRow("spazi non tolti") << u"ProvaSpazi"_s << u"string"_s << QVariant(u"  a b  "_s)
+                                         << u"  a b  "_s << u"STRING"_s;
+        QTest::newRow("intero") << u"ProvaVersione"_s << u"Integer"_s << QVariant(275) << u"275"_s
+                                << u"INTEGER"_s;
+        QTest::newRow("intero negativo")
+            << u"ProvaNeg"_s << u"Integer"_s << QVariant(-12) << u"-12"_s << u"INTEGER"_s;
+    }
+    void letturaConPredefinitoCreaLaChiave()
+    {
+        QFETCH(QString, chiave);
+        QFETCH(QString, tipo);
+        QFETCH(QVariant, predefinito);
+        QFETCH(QString, testo);
+        QFETCH(QString, tipoSalvato);
+        Parametri par(m_p->db(), m_d);
+        const QVariant letto = par.ReaddbParam(chiave, tipo, predefinito);
+        QCOMPARE(letto, predefinito);
+        const Riga r = riga(m_p->db(), chiave.toUpper());
+        QVERIFY(r.esiste);
+        QCOMPARE(r.nome, chiave.toUpper()); // stored upper-cased, not merely matched
+        QCOMPARE(r.tipo, tipoSalvato);
+        QCOMPARE(r.valore, testo);
+        QCOMPARE(par.ReaddbParam(chiave, tipo, u"altro"_s).toString(), testo);
+        QVERIFY(m_d.eventi.isEmpty());
+    }
+
+    void letturaSenzaPredefinitoDaErrENonScrive()
+    {
+        Parametri par(m_p->db(), m_d);
+        const int prima = righe(m_p->db());
+        QCOMPARE(par.ReaddbParam(u"ChiaveCheNonEsiste"_s, u"STRING"_s, QVariant()).toString(),
+                 u"ERR"_s);
+        QCOMPARE(righe(m_p->db()), prima);
+        // An existing key whose text is literally ERR cannot be told apart.
+        QVERIFY(par.WritedbParam(u"ProvaErr"_s, u"STRING"_s, u"ERR"_s));
+        QCOMPARE(par.ReaddbParam(u"ProvaErr"_s, u"STRING"_s, QVariant()).toString(),
+                 Parametri::Err);
+    }
+
+    // Writing over an existing key: the type word must match the stored one, letter case of
+    // the given word aside.
+    void scritturaControllaIlTipo_data()
+    {
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QVariant>("valore");
+        QTest::addColumn<bool>("esito");
+        QTest::addColumn<QString>("atteso");
+        // DBVERSION is stored as INTEGER 611, ANNOSOC as STRING by a new workstation.
+        QTest::newRow("Integer su INTEGER")
+            << u"DbVersion"_s << u"Integer"_s << QVariant(612) << true << u"612"_s;
+        QTest::newRow("INTEGER su INTEGER")
+            << u"DBVERSION"_s << u"INTEGER"_s << QVariant(700) << true << u"700"_s;
+        QTest::newRow("STRING su INTEGER")
+            << u"DBVERSION"_s << u"STRING"_s << QVariant(u"x"_s) << false << u"611"_s;
+        QTest::newRow("DATE su STRING")
+            << u"AnnoSoc"_s << u"DATE"_s << QVariant(QDate(2020, 1, 1)) << false << u"2026"_s;
+        QTest::newRow("string su STRING")
+            << u"annosoc"_s << u"string"_s << QVariant(u"2027"_s) << true << u"2027"_s;
+    }
+    void scritturaControllaIlTipo()
+    {
+        QFETCH(QString, chiave);
+        QFETCH(QString, tipo);
+        QFETCH(QVariant, valore);
+        QFETCH(bool, esito);
+        QFETCH(QString, atteso);
+        Parametri par(m_p->db(), m_d);
+        const Riga prima = riga(m_p->db(), chiave.toUpper());
+        QVERIFY(prima.esiste);
+        QCOMPARE(par.WritedbParam(chiave, tipo, valore), esito);
+        const Riga dopo = riga(m_p->db(), chiave.toUpper());
+        QCOMPARE(dopo.valore, atteso);
+        QCOMPARE(dopo.tipo, prima.tipo); // the type word never changes
+        QCOMPARE(m_d.testi(u"messaggio"_s), esito ? QStringList() : QStringList{kErroreTipo});
+    }
+
+    void dataSalvataGiornoMeseAnnoERiletta()
+    {
+        Parametri par(m_p->db(), m_d);
+        const QDate d(2009, 6, 11);
+        QCOMPARE(par.ReaddbParam(u"DataProva"_s, u"DATE"_s, d), QVariant(d));
+        QCOMPARE(riga(m_p->db(), u"DATAPROVA"_s).valore, u"11/06/2009"_s);
+        QCOMPARE(riga(m_p->db(), u"DATAPROVA"_s).tipo, u"DATE"_s);
+        QCOMPARE(par.ReaddbParam(u"dataprova"_s, u"date"_s, QVariant()).toDate(), d);
+        // A time part after the date is not kept; the stored type plays no part in reading.
+        QVERIFY(par.WritedbParam(u"OraProva"_s, u"DATETIME"_s, u"07/03/2019 14:05:09"_s));
+        QCOMPARE(par.ReaddbParam(u"OraProva"_s, u"DateTime"_s, QVariant()).toDate(),
+                 QDate(2019, 3, 7));
+        QCOMPARE(par.ReaddbParam(u"DataProva"_s, u"STRING"_s, QVariant()).toString(),
+                 u"11/06/2009"_s);
+    }
+
+    void chiaveInMaiuscoloMinuscoloTrovaLaRiga()
+    {
+        Parametri par(m_p->db(), m_d);
+        Sql::esegui(m_p->db(), u"insert into parametri (PName, PType, PValue) values "
+                               "('FTPHOST', 'STRING', 'ftp.sede.it')"_s);
+        const int prima = righe(m_p->db());
+        QCOMPARE(par.ReaddbParam(u"FtpHost"_s, u"String"_s, u""_s).toString(), u"ftp.sede.it"_s);
+        QVERIFY(par.WritedbParam(u"fTpHoSt"_s, u"String"_s, u"ftp.nuovo.it"_s));
+        QCOMPARE(righe(m_p->db()), prima); // one row per key
+        QCOMPARE(riga(m_p->db(), u"FTPHOST"_s).valore, u"ftp.nuovo.it"_s);
+    }
+
+private:
+    std::unique_ptr<PostazioneTest> m_p;
+    DialoghiScriptati m_d;
+};
+
+CORVALESI_REGISTRA_TEST(TestParametri)
+#include "tst_parametri.moc"

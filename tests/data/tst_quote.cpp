@@ -1,0 +1,161 @@
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/DatiSys.h"
+#include "data/Parametri.h"
+#include "data/Quote.h"
+#include "data/Sql.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The fee keys a new workstation starts with are removed, so that each case states its own.
+void soloChiavi(const QSqlDatabase& db, std::initializer_list<std::pair<QString, QString>> chiavi)
+{
+    Sql::eseguiDiretto(db, u"delete from parametri where PName like 'QUOTA%'"_s);
+    for (const auto& [n, v] : chiavi)
+        Sql::esegui(db, u"insert into parametri (PName, PType, PValue) values (:n, 'STRING', :v)"_s,
+                    {{u":n"_s, n}, {u":v"_s, v}});
+}
+
+int chiaviQuota(const QSqlDatabase& db, const QString& filtro)
+{
+    return Sql::valore(db, u"select count(*) from parametri where PName like :f"_s,
+                       {{u":f"_s, filtro}})
+        .toInt();
+}
+} // namespace
+
+class TestCaricaQuote : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_p = std::make_unique<PostazioneTest>();
+        QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
+    }
+    void cleanup() { m_p.reset(); }
+
+    // Up to 2014 one key sets the four membership fees; from 2015 each type has its own.
+    void annoDiLavoro2016()
+    {
+        soloChiavi(m_p->db(),
+                   {{u"QUOTASOC2014"_s, u"250,00"_s}, {u"QUOTASOCSP2016"_s, u"300,00"_s}});
+        Parametri par(m_p->db(), m_d);
+        TDatiSys d;
+        d.AnnoSoc = u"2016"_s;
+        CaricaQuote(par, d);
+        QCOMPARE(d.QuotaSocDI, u"250,00"_s);
+        QCOMPARE(d.QuotaSocSP, u"300,00"_s);
+        QCOMPARE(d.QuotaSocSC, u"250,00"_s);
+        QCOMPARE(d.QuotaSocCE, u"250,00"_s);
+    }
+
+    void soloChiaviSenzaAnno()
+    {
+        soloChiavi(m_p->db(), {});
+        Parametri par(m_p->db(), m_d);
+        TDatiSys d;
+        d.AnnoSoc = u"2016"_s;
+        CaricaQuote(par, d);
+        QCOMPARE(d.QuotaVistoTSC, u"300,00"_s);
+        QCOMPARE(d.QuotaVistoNOTSC, u"384,00"_s);
+        QCOMPARE(d.QuotaVisto_Supp, u"100,00"_s);
+        QCOMPARE(d.QuotaSocDI, u""_s);
+        QCOMPARE(d.QuotaInt, u""_s);
+        QCOMPARE(d.QuotaVistoTSCL2, u""_s); // no unsuffixed key, no year key
+        // The first run creates the fourteen unsuffixed keys with their defaults ...
+        const QStringList base = {u"QUOTASOC"_s,          u"QUOTAINT"_s,       u"QUOTAVISTOUNICO"_s,
+                                  u"QUOTAVISTONOUNICO"_s, u"QUOTAVSOCI"_s,     u"QUOTAASSEV0"_s,
+                                  u"QUOTAASSEV1"_s,       u"QUOTAASSEV2"_s,    u"QUOTAASSEV3"_s,
+                                  u"QUOTAASSEV4"_s,       u"QUOTAASSEV5"_s,    u"QUOTAVISTOTSC"_s,
+                                  u"QUOTAVISTONOTSC"_s,   u"QUOTAVISTO_SUPP"_s};
+        for (const QString& k : base)
+            QVERIFY2(Sql::valore(m_p->db(), u"select PType from parametri where PName=:n"_s,
+                                 {{u":n"_s, k}})
+                             .toString() == u"STRING"_s,
+                     qPrintable(k));
+        QCOMPARE(
+            Sql::valore(m_p->db(), u"select PValue from parametri where PName='QUOTAVISTOTSC'"_s)
+                .toString(),
+            u"300,00"_s);
+        QCOMPARE(chiaviQuota(m_p->db(), u"QUOTA%"_s), int(base.size()));
+        // ... and never a year key.
+        QCOMPARE(chiaviQuota(m_p->db(), u"QUOTA%20__"_s), 0);
+    }
+
+    // A working year that is not a number, or is 2002 or earlier, loads the unsuffixed keys.
+    void annoNonValidoSoloChiaviBase_data()
+    {
+        QTest::addColumn<QString>("anno");
+        QTest::newRow("2002") << u"2002"_s;
+        QTest::newRow("vuoto") << u""_s;
+        QTest::newRow("lettere") << u"duemila"_s;
+    }
+    void annoNonValidoSoloChiaviBase()
+    {
+        QFETCH(QString, anno);
+        soloChiavi(m_p->db(), {{u"QUOTAINT"_s, u"40,00"_s},
+                               {u"QUOTAINT2002"_s, u"41,00"_s},
+                               {u"QUOTAINT2003"_s, u"42,00"_s},
+                               {u"QUOTASOC2003"_s, u"150,00"_s}});
+        Parametri par(m_p->db(), m_d);
+        TDatiSys d;
+        d.AnnoSoc = anno;
+        CaricaQuote(par, d);
+        QCOMPARE(d.QuotaInt, u"40,00"_s);
+        QCOMPARE(d.QuotaSocDI, u""_s);
+    }
+
+    void chiaveAnnoConErrIgnorata()
+    {
+        soloChiavi(m_p->db(), {{u"QUOTAINT2015"_s, u"70,00"_s},
+                               {u"QUOTAINT2016"_s, u"ERR"_s},
+                               {u"QUOTAVISTOTSC2016"_s, u"ERR"_s},
+                               {u"QUOTASOCDI2017"_s, u"999,00"_s}});
+        Parametri par(m_p->db(), m_d);
+        TDatiSys d;
+        d.AnnoSoc = u"2016"_s;
+        CaricaQuote(par, d);
+        QCOMPARE(d.QuotaInt, u"70,00"_s);
+        QCOMPARE(d.QuotaVistoTSC, u"300,00"_s);
+        QCOMPARE(d.QuotaSocDI, u""_s); // a later year does not count
+    }
+
+    // Each field takes the latest year not after the working year; a new workstation's
+    // schedule of its own year is found.
+    void ultimoAnnoValido()
+    {
+        soloChiavi(m_p->db(), {{u"QUOTAINT"_s, u"10,00"_s},
+                               {u"QUOTAINT2010"_s, u"20,00"_s},
+                               {u"QUOTAINT2020"_s, u"30,00"_s},
+                               {u"QuotaVistoTRNOTSCL8P2019"_s.toUpper(), u"0,005"_s},
+                               {u"QUOTAVISTOORTSCL7P2021"_s, u"0,003"_s}});
+        Parametri par(m_p->db(), m_d);
+        TDatiSys d;
+        d.AnnoSoc = u"2019"_s;
+        CaricaQuote(par, d);
+        QCOMPARE(d.QuotaInt, u"20,00"_s);
+        QCOMPARE(d.QuotaVistoTRNOTSCL8P, u"0,005"_s);
+        QCOMPARE(d.QuotaVistoORTSCL7P, u""_s);
+
+        PostazioneTest nuova(2026);
+        Parametri par2(nuova.db(), m_d);
+        TDatiSys d2;
+        d2.AnnoSoc = u"2026"_s;
+        CaricaQuote(par2, d2);
+        QCOMPARE(d2.QuotaSocSP, u"230,00"_s);
+        QCOMPARE(d2.QuotaVistoORNOTSCL7P, u"0,004"_s);
+        QVERIFY(m_d.eventi.isEmpty());
+    }
+
+private:
+    std::unique_ptr<PostazioneTest> m_p;
+    DialoghiScriptati m_d;
+};
+
+CORVALESI_REGISTRA_TEST(TestCaricaQuote)
+#include "tst_quote.moc"
