@@ -4,6 +4,7 @@
 #include "common/Registro.h"
 #include "data/CodiciFiscali.h"
 #include "data/Importo.h"
+#include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -312,6 +314,26 @@ private slots:
         QVERIFY(e.out.isEmpty());
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{u"appunti.txt"_s});
+    }
+
+    // The help box shows the texts in a fixed-pitch font without wrapping them on purpose:
+    // 78 characters fill it, and beside the about panels the box is narrower.
+    void testiDiAiuto()
+    {
+        for (const QString& argomento : kArgomentiHelp) {
+            QFile f(Postazione::cartellaRisorse() + u"/help/"_s + argomento + u".txt"_s);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(argomento));
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString testo = utf8(f.readAll());
+            QVERIFY2(!utf8.hasError(), qPrintable(argomento));
+            QVERIFY(!testo.startsWith(QChar(0xFEFF)));
+            QVERIFY(testo.size() > 400);
+            const int massimo = argomento == u"About"_s ? 55 : 78;
+            const QStringList righe = testo.split(u'\n');
+            for (qsizetype i = 0; i < righe.size(); ++i)
+                QVERIFY2(righe[i].size() <= massimo && !righe[i].contains(u'\t'),
+                         qPrintable(argomento + u" riga "_s + QString::number(i + 1)));
+        }
     }
 
     void usoErrato_data()
