@@ -584,6 +584,9 @@ void Generatore::creaRicevute()
     for (const Socio& s : std::as_const(m_soci)) {
         if (s.tipo < 1 || s.tipo > 4)
             continue;
+        // Each member draws from its own sequence, so that a ceasing that moves with the
+        // day the sample is made leaves the other members' receipts as they were.
+        m_rng.seed(kSeme + std::uint32_t(s.id));
         const int ultimoAnno = s.cess.isValid() ? s.cess.year() : m_anno;
         for (int y = std::max(s.adesione.year(), m_anno - 4); y <= ultimoAnno; ++y) {
             const bool primo = y == s.adesione.year();
@@ -725,6 +728,7 @@ int Generatore::scriviVisti()
     const auto contratto = [&](int anno) { return ufficio(giorno(anno, 1, 3)); };
 
     for (const Socio& s : std::as_const(m_soci)) {
+        m_rng.seed(kSeme + 1000u + std::uint32_t(s.id));
         switch (s.modelloVisti) {
         case 0: // valid contract of last year, minutes of last year and of this year
             riga(s, m_anno - 1, contratto(m_anno - 1), Verbale::Congrua);

@@ -5,20 +5,20 @@
 namespace DemoSezioneDati {
 
 inline constexpr const char16_t* Cognomi[] = {
-    u"Ferraro",       u"Colombo",    u"Ricci",       u"Marino",   u"Greco",      u"Bruno",
-    u"Gallo",         u"Costa",      u"Rizzo",       u"Lombardi", u"Moretti",    u"Barbieri",
-    u"Fontana",       u"Mariani",    u"Rinaldi",     u"Ferrara",  u"Galli",      u"Martini",
-    u"Longo",         u"Martinelli", u"Vitale",      u"Coppola",  u"De Santis",  u"D'Angelo",
-    u"Marchetti",     u"Villa",      u"Ferri",       u"Fabbri",   u"Bianco",     u"Marini",
-    u"Valentini",     u"Messina",    u"Gatti",       u"Palumbo",  u"Farina",     u"Rizzi",
-    u"Cattaneo",      u"Morelli",    u"Silvestri",   u"Mazza",    u"Testa",      u"Grassi",
-    u"Carbone",       u"Giuliani",   u"Benedetti",   u"Barone",   u"Rossetti",   u"Caputo",
-    u"Montanari",     u"Guerra",     u"Palmieri",    u"Bernardi", u"Fiore",      u"De Rosa",
-    u"Ferretti",      u"Bellini",    u"Basile",      u"Riva",     u"Donati",     u"Piras",
-    u"Vitali",        u"Battaglia",  u"Sartori",     u"Neri",     u"Costantini", u"Milani",
-    u"Pagano",        u"Ruggiero",   u"Sorrentino",  u"D'Amico",  u"Negri",      u"Tomassini",
-    u"Pecchia",       u"Capogna",    u"Zaccheo",     u"Iannotta", u"Cardillo",   u"Ciccarelli",
-    u"Mastrogiacomo", u"Di Cosimo",  u"Pietrosanti", u"Campagna", u"Zanella",    u"Cacciotti",
+    u"Ferraro",    u"Colombo",       u"Ricci",     u"Marino",      u"Greco",     u"Bruno",
+    u"Gallo",      u"Costa",         u"Moretti",   u"Barbieri",    u"Mariani",   u"Rinaldi",
+    u"Ferrara",    u"Galli",         u"Longo",     u"Martinelli",  u"Vitale",    u"Coppola",
+    u"De Santis",  u"D'Angelo",      u"Marchetti", u"Villa",       u"Ferri",     u"Fabbri",
+    u"Bianco",     u"Marini",        u"Valentini", u"Messina",     u"Gatti",     u"Palumbo",
+    u"Farina",     u"Rizzi",         u"Cattaneo",  u"Morelli",     u"Silvestri", u"Mazza",
+    u"Testa",      u"Grassi",        u"Carbone",   u"Giuliani",    u"Benedetti", u"Barone",
+    u"Rossetti",   u"Caputo",        u"Montanari", u"Guerra",      u"Palmieri",  u"Bernardi",
+    u"Fiore",      u"De Rosa",       u"Ferretti",  u"Basile",      u"Riva",      u"Donati",
+    u"Piras",      u"Vitali",        u"Battaglia", u"Sartori",     u"Neri",      u"Costantini",
+    u"Milani",     u"Pagano",        u"Ruggiero",  u"Sorrentino",  u"D'Amico",   u"Negri",
+    u"Tomassini",  u"Pecchia",       u"Capogna",   u"Zaccheo",     u"Iannotta",  u"Cardillo",
+    u"Ciccarelli", u"Mastrogiacomo", u"Di Cosimo", u"Pietrosanti", u"Campagna",  u"Zanella",
+    u"Cacciotti",
 };
 
 struct Nome
