@@ -36,13 +36,20 @@ class TestParametri : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
+    // One workstation for the class; each case runs in a transaction rolled back afterwards,
+    // so every case starts from a new workstation's rows.
+    void initTestCase()
     {
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
+    }
+    void init()
+    {
+        m_t = std::make_unique<Transazione>(m_p->db());
         m_d.azzera();
     }
-    void cleanup() { m_p.reset(); }
+    void cleanup() { m_t.reset(); }
+    void cleanupTestCase() { m_p.reset(); }
 
     // A missing key read with a default is created with upper-cased key and type and the
     // default's text; the default is returned, and a second read gives the stored text.
@@ -164,6 +171,7 @@ private slots:
 
 private:
     std::unique_ptr<PostazioneTest> m_p;
+    std::unique_ptr<Transazione> m_t;
     DialoghiScriptati m_d;
 };
 

@@ -32,12 +32,20 @@ class TestCaricaQuote : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
+    // One workstation for the class; each case runs in a transaction rolled back afterwards,
+    // so every case starts from a new workstation's rows.
+    void initTestCase()
     {
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
     }
-    void cleanup() { m_p.reset(); }
+    void init()
+    {
+        m_t = std::make_unique<Transazione>(m_p->db());
+        m_d.azzera();
+    }
+    void cleanup() { m_t.reset(); }
+    void cleanupTestCase() { m_p.reset(); }
 
     // Up to 2014 one key sets the four membership fees; from 2015 each type has its own.
     void annoDiLavoro2016()
@@ -154,6 +162,7 @@ private slots:
 
 private:
     std::unique_ptr<PostazioneTest> m_p;
+    std::unique_ptr<Transazione> m_t;
     DialoghiScriptati m_d;
 };
 
