@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(DescrizioneAteco(p.db(), d, u"47.81.01"_s), attesa);
         QVERIFY(d.eventi.isEmpty());
         const QString messaggio = u"Codice ATECO non impostato o errato, verificare.."_s;
-        for (const QString& codice : {u"99.99.99"_s, QString(), u"  .  .  "_s, u"47.81"_s}) {
+        for (const QString& codice :
+             {u"99.99.99"_s, QString(), u""_s, u"  .  .  "_s, u"47.81"_s, u"A"_s}) {
             d.azzera();
             QCOMPARE(DescrizioneAteco(p.db(), d, codice), QString());
             QCOMPARE(d.testi(u"messaggio"_s), QStringList{messaggio});
