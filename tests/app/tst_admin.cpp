@@ -109,8 +109,8 @@ void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi)
                                  {{u":c"_s, q.value(8)}})
                              .toInt() == 1,
                      qPrintable(q.value(8).toString()));
-            if (tipo == 1)
-                QCOMPARE(cf.size(), 16); // the holder's own code
+            // An individual firm has its holder's code; companies and bodies have 11 digits.
+            QCOMPARE(cf.size(), tipo == 1 ? 16 : 11);
             // The save-time validation asks for consent from this date on.
             if (adesione >= QDate(2018, 5, 25))
                 QVERIFY2(q.value(13).toBool(), qPrintable(etichetta));
