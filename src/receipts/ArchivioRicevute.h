@@ -1,0 +1,53 @@
+#pragma once
+
+#include "data/Importo.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+// One row of `ricevute`.
+struct RecRicevuta
+{
+    int idsocio = 0;
+    QString NumRicev;
+    QString Anno;
+    QDate Dataricev;
+    Importo quotaass;
+    Importo quotaint;
+    Importo quotasupp;
+    Importo quotaASL;
+    Importo quotastraord;
+    Importo quotavisto;
+    int NumSoci = 0;
+    Importo quotaassev;
+    QString Altro;
+    Importo quotaaltro;
+    int AssevVolume = -1;
+    bool VCUnico = false;
+    bool FlagVariato = false;
+    QString IDSezione;
+
+    bool operator==(const RecRicevuta&) const = default;
+};
+
+// The SQL of the receipts table. Database failures throw ErroreDb.
+namespace ArchivioRicevute {
+
+// The receipt of a member by number, year and section (`UnaRicev`).
+std::optional<RecRicevuta> cerca(const QSqlDatabase& db, int idsocio, const QString& numero,
+                                 const QString& anno, const QString& sezione);
+// A new row with every column.
+void inserisci(const QSqlDatabase& db, const RecRicevuta& r);
+// Rewrites amounts, NumSoci, AssevVolume, VCUnico, Altro, FlagVariato and Dataricev of the row
+// found by member, number, year and section; false when no row matches.
+bool aggiorna(const QSqlDatabase& db, const RecRicevuta& r);
+// A member's receipts, newest first: year and number in the textual order of their columns.
+QList<RecRicevuta> elenco(const QSqlDatabase& db, int idsocio);
+// Deletes the receipt matched by member, number, year and date; the rows deleted.
+int elimina(const QSqlDatabase& db, int idsocio, const QString& numero, const QString& anno,
+            const QDate& data);
+
+} // namespace ArchivioRicevute

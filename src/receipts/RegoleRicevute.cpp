@@ -1,0 +1,79 @@
+#include "RegoleRicevute.h"
+
+#include "data/UFuncs.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+std::optional<QString> TestoQuotaAssociativa(const TDatiSys& dati, int tipoSocio)
+{
+    switch (tipoSocio) {
+    case 1:
+        return dati.QuotaSocDI;
+    case 2:
+        return dati.QuotaSocSP;
+    case 3:
+        return dati.QuotaSocSC;
+    case 4:
+        return dati.QuotaSocCE;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Importo> ImportoDaQuota(const QString& testo)
+{
+    return Importo::daTesto(testo);
+}
+
+QString MsgImportoNonValido(const QString& testo)
+{
+    return u"'"_s + testo + u"' non è un importo valido: controllare le quote nei parametri."_s;
+}
+
+Importo CalcolaBollo(int anno, Importo quotaAss, Importo totContributi, Importo totPartiteGiro,
+                     const QDate& dataRicevuta, bool nuovaRic)
+{
+    Importo base;
+    if (nuovaRic || anno >= 2017)
+        base = totContributi + totPartiteGiro - quotaAss;
+    else if (anno >= 2010)
+        base = totPartiteGiro;
+    else
+        base = totContributi + totPartiteGiro;
+
+    if (base <= Importo::daCentesimi(7747))
+        return Importo();
+    if (dataRicevuta < QDate(2005, 6, 1))
+        return Importo::daCentesimi(129);
+    if (dataRicevuta < QDate(2013, 6, 26))
+        return Importo::daCentesimi(181);
+    return Importo::daCentesimi(200);
+}
+
+TotaliRicevuta RicalcolaTotali(const VociRicevuta& v, const QString& annoSoc, const QString& numero,
+                               const QString& cifreData, bool nuovaRic)
+{
+    TotaliRicevuta t;
+    if (v.qa)
+        t.TotContributi += v.quotaAss;
+    if (v.cai)
+        t.TotContributi += v.quotaInt;
+    t.TotContributi += v.quotaSupp + v.quotaASL + v.quotaStraord;
+
+    if (v.visto)
+        t.TotPartiteGiro += v.quotaVisto;
+    if (v.assev)
+        t.TotPartiteGiro += v.quotaAssev;
+    t.TotPartiteGiro += v.quotaAltro;
+
+    QDate data = DataDaTesto(cifreData);
+    if (!data.isValid())
+        data = QDate(1999, 1, 1);
+    const int anno = annoSoc.trimmed().toInt();
+    t.ImportoBollo =
+        CalcolaBollo(anno, v.quotaAss, t.TotContributi, t.TotPartiteGiro, data, nuovaRic);
+    t.TotaleRicevuta = t.TotContributi + t.TotPartiteGiro + t.ImportoBollo;
+    t.stampaAbilitata =
+        !t.TotaleRicevuta.zero() && !numero.trimmed().isEmpty() && !cifreData.trimmed().isEmpty();
+    return t;
+}

@@ -1,0 +1,596 @@
+#include "URicevute.h"
+
+#include "UVCAssWrk.h"
+#include "data/DatiSys.h"
+#include "data/Dialoghi.h"
+#include "data/Sql.h"
+#include "data/UFuncs.h"
+#include "data/UdmSoci.h"
+#include "ui/About.h"
+#include "ui/CampoData.h"
+#include "ui/CampoImporto.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+bool soloCifre(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+} // namespace
+
+TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati)
+{
+    setObjectName(u"TFRicevute"_s);
+    setWindowTitle(u"Ricevuta"_s);
+    costruisci();
+    AzzeraRicevuta();
+}
+
+void TFRicevute::costruisci()
+{
+    const auto importo = [this](const QString& nome, bool solaLettura) {
+        auto* c = new CampoImporto(this);
+        c->setObjectName(nome);
+        c->setReadOnly(solaLettura);
+        c->setMinimumWidth(110);
+        c->setMaximumWidth(140);
+        c->installEventFilter(this);
+        return c;
+    };
+    const auto casella = [this](const QString& nome, const QString& testo) {
+        auto* c = new QCheckBox(testo, this);
+        c->setObjectName(nome);
+        return c;
+    };
+    const auto etichetta = [this](const QString& nome, const QString& testo) {
+        auto* l = new QLabel(testo, this);
+        l->setObjectName(nome);
+        return l;
+    };
+
+    m_cbQA = casella(u"CBQA"_s, u"Quota Associativa "_s);
+    m_QAedit = importo(u"JvVEQA"_s, true);
+    m_cbCAI = casella(u"CBCAI"_s, u"Contributo Ass.vo Integrativo"_s);
+    m_CAIedit = importo(u"JvVECAI"_s, true);
+    m_CAS = importo(u"JvVECAS"_s, false);
+    m_CAASL = importo(u"JvVECAASL"_s, false);
+    m_CASt = importo(u"JvVECASt"_s, false);
+    m_cbVisto = casella(u"CBVisto"_s, u"Visto Confor. X CAF"_s);
+    m_vistiEdit = importo(u"JvVEVisti"_s, true);
+    m_cbAssev = casella(u"CBAssev"_s, u"Asseverazione Studi di Settore"_s);
+    m_assevEdit = importo(u"JvVEAssev"_s, true);
+    m_edAltro = new QLineEdit(this);
+    m_edAltro->setObjectName(u"EdAltro"_s);
+    m_edAltro->setMaxLength(40);
+    m_altro = importo(u"JvVEAltro"_s, true);
+    m_lBollo = etichetta(u"LBollo"_s, u" Bollo"_s);
+    m_lBollo2 = etichetta(u"LBollo2"_s, u"( per importi superiori a €. 77,47 ) "_s);
+    m_bollo = importo(u"JvVEBollo"_s, true);
+    m_totale = importo(u"JvVETOTALE"_s, true);
+    QFont grassetto = m_totale->font();
+    grassetto.setBold(true);
+    m_totale->setFont(grassetto);
+    m_note = new QPlainTextEdit(this);
+    m_note->setObjectName(u"notericev"_s);
+    m_note->setTabChangesFocus(true);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 8 + 14);
+    m_numero = new QLineEdit(this);
+    m_numero->setObjectName(u"EDNumRicev"_s);
+    m_numero->setMaxLength(6);
+    m_numero->setMaximumWidth(90);
+    m_numero->installEventFilter(this);
+    m_data = new CampoData(this);
+    m_data->setObjectName(u"EdDataRicev"_s);
+    m_data->installEventFilter(this);
+    m_btnStampa = new QPushButton(u"Stampa Ricevuta"_s, this);
+    m_btnStampa->setObjectName(u"BtnStampaRic"_s);
+    m_btnStampa->setAutoDefault(false);
+
+    // The attestation of sector studies is retired: its line stays, hidden.
+    m_cbAssev->setVisible(false);
+    m_assevEdit->setVisible(false);
+
+    auto* gruppo = new QGroupBox(u"Contributi Associativi:"_s, this);
+    auto* g = new QGridLayout(gruppo);
+    int r = 0;
+    const auto riga = [&](QWidget* a, QWidget* b, QWidget* c = nullptr) {
+        g->addWidget(a, r, 0);
+        if (c)
+            g->addWidget(c, r, 1);
+        g->addWidget(b, r, 2, Qt::AlignRight);
+        ++r;
+    };
+    riga(m_cbQA, m_QAedit);
+    riga(m_cbCAI, m_CAIedit);
+    riga(etichetta(u"LCAS"_s, u" Contributo Ass.vo Supplettivo"_s), m_CAS);
+    riga(etichetta(u"LCAASL"_s, u" Contributo Ass.vo assistenza sindacale e lavoro"_s), m_CAASL);
+    riga(etichetta(u"LCASt"_s, u" Contributo Ass.vo Straordinario"_s), m_CASt);
+    auto* partite = etichetta(u"LPartiteGiro"_s, u"Partite di Giro:"_s);
+    QFont fp = partite->font();
+    fp.setBold(true);
+    partite->setFont(fp);
+    g->addWidget(partite, r++, 0, 1, 3);
+    riga(m_cbVisto, m_vistiEdit);
+    riga(m_cbAssev, m_assevEdit);
+    riga(etichetta(u"LAltro"_s, u" Altro"_s), m_altro, m_edAltro);
+    riga(m_lBollo, m_bollo, m_lBollo2);
+    auto* lTot = etichetta(u"LTotale"_s, u"Totale"_s);
+    lTot->setFont(fp);
+    riga(lTot, m_totale);
+    g->setColumnStretch(1, 1);
+
+    auto* lNote = etichetta(u"LNote"_s, u"Note"_s);
+    auto* lNote2 = etichetta(u"LNote2"_s, u"( saranno riportate nella stampa ma non salvate)"_s);
+    auto* rigaNote = new QHBoxLayout;
+    rigaNote->addWidget(lNote);
+    rigaNote->addWidget(lNote2);
+    rigaNote->addStretch();
+
+    auto* fondo = new QHBoxLayout;
+    auto* lNum = etichetta(u"LNumRicev"_s, u"Numero Ricevuta"_s);
+    lNum->setBuddy(m_numero);
+    auto* lData = etichetta(u"LDataRicev"_s, u"Data Ric."_s);
+    lData->setBuddy(m_data);
+    fondo->addWidget(lNum);
+    fondo->addWidget(m_numero);
+    fondo->addSpacing(16);
+    fondo->addWidget(lData);
+    fondo->addWidget(m_data);
+    fondo->addStretch();
+    fondo->addWidget(m_btnStampa);
+
+    auto* menu = new QMenuBar(this);
+    QAction* help = menu->addAction(u"&Help"_s);
+    help->setObjectName(u"Help1"_s);
+    connect(help, &QAction::triggered, this,
+            [this] { MostraHelp(u"Ricev"_s, m_dm.cartella(), m_dati, m_dialoghi, this); });
+
+    auto* l = new QVBoxLayout(this);
+    l->setMenuBar(menu);
+    l->addWidget(gruppo);
+    l->addLayout(rigaNote);
+    l->addWidget(m_note);
+    l->addLayout(fondo);
+
+    setTabOrder(m_cbQA, m_cbCAI);
+    setTabOrder(m_cbCAI, m_CAS);
+    setTabOrder(m_CAS, m_CAASL);
+    setTabOrder(m_CAASL, m_CASt);
+    setTabOrder(m_CASt, m_cbVisto);
+    setTabOrder(m_cbVisto, m_edAltro);
+    setTabOrder(m_edAltro, m_altro);
+    setTabOrder(m_altro, m_note);
+    setTabOrder(m_note, m_numero);
+    setTabOrder(m_numero, m_data);
+    setTabOrder(m_data, m_btnStampa);
+    for (QWidget* w : {static_cast<QWidget*>(m_QAedit), static_cast<QWidget*>(m_CAIedit),
+                       static_cast<QWidget*>(m_vistiEdit), static_cast<QWidget*>(m_assevEdit),
+                       static_cast<QWidget*>(m_bollo), static_cast<QWidget*>(m_totale)})
+        w->setFocusPolicy(Qt::NoFocus);
+
+    connect(m_cbQA, &QCheckBox::toggled, this, [this] { CBQAClick(); });
+    connect(m_cbCAI, &QCheckBox::toggled, this, [this] { CBCAIClick(); });
+    connect(m_cbVisto, &QCheckBox::toggled, this, [this] { CBVistoClick(); });
+    connect(m_cbAssev, &QCheckBox::toggled, this, [this] { CBAssevClick(); });
+    connect(m_edAltro, &QLineEdit::textChanged, this, [this] { EdAltroChange(); });
+    connect(m_note, &QPlainTextEdit::textChanged, this, [this] { NoteChange(); });
+    connect(m_btnStampa, &QPushButton::clicked, this, [this] { BtnStampaRicClick(); });
+    // While number and date are typed the button follows them, so that a click on it after
+    // typing does not meet a button still disabled.
+    const auto segui = [this] {
+        m_btnStampa->setEnabled(!TotaleRicevuta.zero() && soloCifre(m_numero->text().trimmed()) &&
+                                m_data->data().isValid());
+    };
+    connect(m_numero, &QLineEdit::textEdited, this, segui);
+    connect(m_data, &QLineEdit::textEdited, this, segui);
+}
+
+void TFRicevute::showEvent(QShowEvent* e)
+{
+    m_cbQA->setText(u"Quota Associativa "_s + m_dati.AnnoSoc);
+    // The row of an existing receipt is found again by its number: the number is not
+    // changed once the receipt exists.
+    m_numero->setReadOnly(!NuovaRic);
+    m_numero->setFocusPolicy(NuovaRic ? Qt::StrongFocus : Qt::NoFocus);
+    RicalcolaTotali();
+    QDialog::showEvent(e);
+}
+
+bool TFRicevute::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && qobject_cast<CampoImporto*>(o)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    if (e->type() == QEvent::FocusOut) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason &&
+            isVisible()) {
+            if (o == m_CAS || o == m_CAASL || o == m_CASt || o == m_altro)
+                RicalcolaTotali();
+            else if (o == m_numero)
+                esciNumero();
+            else if (o == m_data)
+                esciData();
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+int TFRicevute::annoCorrente() const
+{
+    bool ok = false;
+    const int a = m_dati.AnnoCorr.trimmed().toInt(&ok);
+    return ok ? a : QDate::currentDate().year();
+}
+
+Importo TFRicevute::importoSchedario(const QString& testo)
+{
+    if (const auto v = ImportoDaQuota(testo))
+        return *v;
+    m_dialoghi.errore(MsgImportoNonValido(testo));
+    return {};
+}
+
+Importo TFRicevute::quotaAssociativa()
+{
+    const auto testo = TestoQuotaAssociativa(m_dati, TipoSocio);
+    if (!testo) {
+        m_dialoghi.messaggio(MsgQuotaAssociativaMancante);
+        return {};
+    }
+    return importoSchedario(*testo);
+}
+
+void TFRicevute::CBQAClick()
+{
+    m_QA = m_cbQA->isChecked() ? quotaAssociativa() : Importo();
+    m_QAedit->setImporto(m_QA);
+    RicalcolaTotali();
+}
+
+void TFRicevute::CBCAIClick()
+{
+    m_CAI = m_cbCAI->isChecked() ? importoSchedario(m_dati.QuotaInt) : Importo();
+    m_CAIedit->setImporto(m_CAI);
+    RicalcolaTotali();
+}
+
+void TFRicevute::CBVistoClick()
+{
+    if (m_cbVisto->isChecked()) {
+        if (m_dati.AnnoSoc.trimmed() != QString::number(annoCorrente())) {
+            m_dialoghi.messaggio(MsgVistoAnno);
+            {
+                const QSignalBlocker b(m_cbVisto);
+                m_cbVisto->setChecked(false);
+            }
+            m_Visti = Importo();
+            m_vistiEdit->setImporto(m_Visti);
+            m_CAS->setImporto(Importo());
+            RicalcolaTotali();
+            return;
+        }
+        m_Visti = ImportoVisto();
+        m_vistiEdit->setImporto(m_Visti);
+        if (m_Visti > Importo())
+            m_CAS->setImporto(m_CAS->importo() + importoSchedario(m_dati.QuotaVisto_Supp));
+    } else if (m_Visti > Importo()) {
+        m_Visti = Importo();
+        m_vistiEdit->setImporto(m_Visti);
+        m_CAS->setImporto(m_CAS->importo() - importoSchedario(m_dati.QuotaVisto_Supp));
+    }
+    RicalcolaTotali();
+}
+
+void TFRicevute::CBAssevClick()
+{
+    m_Assev = m_cbAssev->isChecked() ? ImportoAsseverazione() : Importo();
+    m_assevEdit->setImporto(m_Assev);
+    RicalcolaTotali();
+}
+
+Importo TFRicevute::ImportoVisto()
+{
+    TFVCAssWrk dialogo(m_dati, m_dialoghi, this);
+    dialogo.prepara(VCUnicoScelto);
+    m_dialoghi.mostraModale(dialogo);
+    const TFVCAssWrk::Esito& esito = dialogo.esito();
+    VCUnicoScelto = esito.VCUnicoScelto;
+    if (esito.rifiutato) {
+        const QSignalBlocker b(m_cbVisto);
+        m_cbVisto->setChecked(false);
+    }
+    const QString testo = esito.ImportoVistoScelto.isEmpty() ? u"0,00"_s : esito.ImportoVistoScelto;
+    return importoSchedario(testo);
+}
+
+Importo TFRicevute::ImportoAsseverazione()
+{
+    m_dialoghi.messaggio(MsgAsseverazione);
+    return {};
+}
+
+void TFRicevute::EdAltroChange()
+{
+    const bool vuoto = m_edAltro->text().isEmpty();
+    m_altro->setReadOnly(vuoto);
+    m_altro->setFocusPolicy(vuoto ? Qt::NoFocus : Qt::StrongFocus);
+    if (vuoto) {
+        m_altro->setImporto(Importo());
+        RicalcolaTotali();
+    }
+}
+
+void TFRicevute::NoteChange()
+{
+    QTextDocument* doc = m_note->document();
+    while (doc->blockCount() > 8) {
+        m_dialoghi.messaggio(MsgOttoRighe);
+        const QTextBlock nona = doc->findBlockByNumber(8);
+        QTextCursor c(doc);
+        c.setPosition(nona.position() - 1);
+        c.setPosition(nona.position() + nona.length() - 1, QTextCursor::KeepAnchor);
+        const QSignalBlocker b(m_note);
+        c.removeSelectedText();
+    }
+}
+
+void TFRicevute::esciNumero()
+{
+    const QString t = m_numero->text().trimmed();
+    if (!t.isEmpty() && !soloCifre(t)) {
+        m_dialoghi.messaggio(MsgNumeroNonNumerico);
+        m_numero->clear();
+        return;
+    }
+    RicalcolaTotali();
+}
+
+void TFRicevute::esciData()
+{
+    if (DataValida(m_data->testo())) {
+        RicalcolaTotali();
+        return;
+    }
+    m_dialoghi.messaggio(MsgDataErrata);
+    QTimer::singleShot(0, m_data, [d = m_data] { d->setFocus(); });
+}
+
+void TFRicevute::RicalcolaTotali()
+{
+    VociRicevuta v;
+    v.qa = m_cbQA->isChecked();
+    if (v.qa)
+        m_QA = quotaAssociativa();
+    v.quotaAss = m_QA;
+    m_QAedit->setImporto(m_QA);
+    v.cai = m_cbCAI->isChecked();
+    v.quotaInt = m_CAI;
+    v.quotaSupp = m_CAS->importo();
+    v.quotaASL = m_CAASL->importo();
+    v.quotaStraord = m_CASt->importo();
+    v.visto = m_cbVisto->isChecked();
+    v.quotaVisto = m_Visti;
+    v.assev = m_cbAssev->isChecked();
+    v.quotaAssev = m_Assev;
+    v.quotaAltro = m_altro->importo();
+
+    const TotaliRicevuta t =
+        ::RicalcolaTotali(v, m_dati.AnnoSoc, m_numero->text(), m_data->testo(), NuovaRic);
+    TotContributi = t.TotContributi;
+    TotPartiteGiro = t.TotPartiteGiro;
+    ImportoBollo = t.ImportoBollo;
+    TotaleRicevuta = t.TotaleRicevuta;
+
+    const bool bollo = ImportoBollo > Importo();
+    m_lBollo->setVisible(bollo);
+    m_lBollo2->setVisible(bollo);
+    m_bollo->setVisible(bollo);
+    m_bollo->setImporto(ImportoBollo);
+    m_totale->setImporto(TotaleRicevuta);
+    m_btnStampa->setEnabled(t.stampaAbilitata);
+}
+
+void TFRicevute::AzzeraRicevuta()
+{
+    {
+        const QSignalBlocker b1(m_cbQA), b2(m_cbCAI), b3(m_cbVisto), b4(m_cbAssev), b5(m_edAltro),
+            b6(m_note);
+        m_cbQA->setChecked(false);
+        m_cbCAI->setChecked(false);
+        m_cbVisto->setChecked(false);
+        m_cbAssev->setChecked(false);
+        m_edAltro->clear();
+        m_note->clear();
+    }
+    m_QA = m_CAI = m_Visti = m_Assev = Importo();
+    for (CampoImporto* c : {m_QAedit, m_CAIedit, m_CAS, m_CAASL, m_CASt, m_vistiEdit, m_assevEdit,
+                            m_altro, m_bollo, m_totale})
+        c->setImporto(Importo());
+    m_altro->setReadOnly(true);
+    m_altro->setFocusPolicy(Qt::NoFocus);
+    m_numero->clear();
+    m_data->setData(QDate::currentDate());
+}
+
+bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
+{
+    if (riga.Anno != m_dati.AnnoSoc)
+        return false;
+    setWindowTitle(u"Ricevuta per "_s + RagSocSocio);
+    m_cbQA->setChecked(!riga.quotaass.zero());
+    m_cbCAI->setChecked(!riga.quotaint.zero());
+    m_CAS->setImporto(riga.quotasupp);
+    m_CAASL->setImporto(riga.quotaASL);
+    m_CASt->setImporto(riga.quotastraord);
+    {
+        const QSignalBlocker b(m_cbVisto);
+        m_cbVisto->setChecked(!riga.quotavisto.zero());
+        if (!riga.quotavisto.zero())
+            VCUnicoScelto = riga.VCUnico;
+        m_Visti = riga.quotavisto;
+        m_vistiEdit->setImporto(m_Visti);
+    }
+    {
+        const QSignalBlocker b(m_cbAssev);
+        m_cbAssev->setChecked(!riga.quotaassev.zero());
+        m_Assev = Importo();
+        if (!riga.quotaassev.zero()) {
+            AssevVolumeScelto = riga.AssevVolume;
+            ImportoAssevScelto.clear();
+            if (riga.AssevVolume >= 0 && riga.AssevVolume <= 5) {
+                const QString* quote[] = {&m_dati.QuotaAssev0, &m_dati.QuotaAssev1,
+                                          &m_dati.QuotaAssev2, &m_dati.QuotaAssev3,
+                                          &m_dati.QuotaAssev4, &m_dati.QuotaAssev5};
+                ImportoAssevScelto = *quote[riga.AssevVolume];
+            }
+            m_Assev = importoSchedario(ImportoAssevScelto);
+        }
+        m_assevEdit->setImporto(m_Assev);
+    }
+    m_altro->setImporto(riga.quotaaltro);
+    m_edAltro->setText(riga.Altro);
+    EdAltroChange();
+    m_numero->setText(riga.NumRicev);
+    m_data->setData(riga.Dataricev);
+    RicalcolaTotali();
+    return true;
+}
+
+bool TFRicevute::SalvaRicevuta()
+{
+    const QString numero = m_numero->text().trimmed();
+    if (!soloCifre(numero)) {
+        m_dialoghi.messaggio(MsgNumeroNonNumerico);
+        m_numero->setFocus();
+        return false;
+    }
+    const QDate dataRicevuta = m_data->data();
+    if (!dataRicevuta.isValid()) {
+        m_dialoghi.messaggio(MsgDataErrata);
+        m_data->setFocus();
+        return false;
+    }
+    const QSqlDatabase db = m_dm.soci();
+    bool salvata = false;
+    try {
+        const auto trovata =
+            ArchivioRicevute::cerca(db, CodSocio, numero, m_dati.AnnoSoc, m_dati.CodSez);
+        if (NuovaRic && trovata) {
+            m_dialoghi.messaggio(MsgNumeroUsato);
+        } else if (!NuovaRic && !trovata) {
+            m_dialoghi.errore(MsgRicevutaSparita);
+        } else {
+            RecRicevuta r = trovata.value_or(RecRicevuta{});
+            if (NuovaRic) {
+                r.idsocio = CodSocio;
+                r.NumRicev = numero;
+                r.Anno = m_dati.AnnoSoc;
+                r.IDSezione = m_dati.CodSez;
+            }
+            r.quotaass = m_QA;
+            r.quotaint = m_CAI;
+            r.NumSoci = 0;
+            r.quotasupp = m_CAS->importo();
+            r.quotaASL = m_CAASL->importo();
+            r.quotastraord = m_CASt->importo();
+            r.quotaaltro = m_altro->importo();
+            r.quotaassev = m_Assev;
+            r.AssevVolume = m_Assev.zero() ? -1 : AssevVolumeScelto;
+            r.quotavisto = m_Visti;
+            r.VCUnico = m_Visti.zero() ? false : VCUnicoScelto;
+            r.Altro = m_edAltro->text();
+            r.FlagVariato = true;
+            r.Dataricev = dataRicevuta;
+            if (NuovaRic)
+                ArchivioRicevute::inserisci(db, r);
+            else
+                ArchivioRicevute::aggiorna(db, r);
+            Salvata = true;
+            salvata = true;
+        }
+    } catch (const ErroreDb& e) {
+        // Nothing was stored: the editor stays open with what was typed.
+        m_dialoghi.errore(e.testo());
+        return false;
+    }
+    done(salvata ? QDialog::Accepted : QDialog::Rejected);
+    return salvata;
+}
+
+void TFRicevute::BtnStampaRicClick()
+{
+    if (SalvaRicevuta())
+        StampaRicevuta();
+}
+
+void TFRicevute::ImpostaNumero(const QString& numero)
+{
+    m_numero->setText(numero);
+}
+
+QString TFRicevute::Numero() const
+{
+    return m_numero->text().trimmed();
+}
+
+void TFRicevute::ImpostaData(const QString& cifre)
+{
+    m_data->setTesto(cifre);
+}
+
+void TFRicevute::ImpostaQuotaAss(bool spuntata)
+{
+    m_cbQA->setChecked(spuntata);
+}
+
+void TFRicevute::ImpostaContributoInt(bool spuntato)
+{
+    m_cbCAI->setChecked(spuntato);
+}
+
+void TFRicevute::AzzeraVociNuova()
+{
+    m_cbVisto->setChecked(false);
+    m_cbAssev->setChecked(false);
+    for (CampoImporto* c : {m_CAS, m_CAASL, m_CASt, m_altro})
+        c->setImporto(Importo());
+    m_edAltro->clear();
+    m_Assev = Importo();
+    m_assevEdit->setImporto(m_Assev);
+    VCUnicoScelto = false;
+    AssevVolumeScelto = -1;
+}
+
+QString TFRicevute::Note() const
+{
+    return m_note->toPlainText();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ArchivioRicevute.h"
+#include "RegoleRicevute.h"
+
+#include <QDialog>
+
+class CampoData;
+class CampoImporto;
+class Dialoghi;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TDMSoci;
+struct TDatiSys;
+
+// The receipt editor: the lines of one receipt of one member, their totals and stamp duty;
+// "Stampa Ricevuta" stores the receipt and prints it. Opened modally by the receipt selection
+// and by NuovaRicevuta, which set the public fields first.
+class TFRicevute : public QDialog
+{
+    Q_OBJECT
+public:
+    TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent = nullptr);
+
+    // Set by the openers.
+    int CodSocio = 0;
+    QString RagSocSocio;
+    int TipoSocio = 0;
+    bool Salvata = false;  // a save succeeded (the opener then advances the counter)
+    bool NuovaRic = false; // new receipt (insert) or an existing one (update)
+
+    // Kept from one use of the editor to the next.
+    bool VCUnicoScelto = false;
+    int AssevVolumeScelto = -1;
+    QString ImportoAssevScelto;
+
+    // Recomputed from zero by every RicalcolaTotali.
+    Importo TotContributi, TotPartiteGiro, ImportoBollo, TotaleRicevuta;
+
+    void AzzeraRicevuta();
+    // Fills the editor from a row of the selection; false, loading nothing, when the row is
+    // not of the working year.
+    bool CaricaRicevuta(const RecRicevuta& riga);
+    void RicalcolaTotali();
+    bool SalvaRicevuta();
+    void StampaRicevuta();
+    Importo ImportoVisto();
+    Importo ImportoAsseverazione();
+
+    // What the openers set before showing the editor.
+    void ImpostaNumero(const QString& numero);
+    QString Numero() const;
+    void ImpostaData(const QString& cifre);
+    void ImpostaQuotaAss(bool spuntata);
+    void ImpostaContributoInt(bool spuntato);
+    // Visa and attestation unticked, typed amounts and the other item cleared, the shared
+    // visa and attestation choices reset.
+    void AzzeraVociNuova();
+    QString Note() const;
+
+    static inline const QString MsgVistoAnno = QStringLiteral(
+        "Le ricevute per apposizione V.Conformità si possono emettre solo per l'anno in corso; "
+        "cambiare l'anno di competenza in \"manutenzione dati sezione\"");
+    static inline const QString MsgNumeroNonNumerico =
+        QStringLiteral("Errore! - Il numero ricevuta deve essere numerico");
+    static inline const QString MsgDataErrata = QStringLiteral("Data formalmente errata.");
+    static inline const QString MsgOttoRighe =
+        QStringLiteral("Non è possibile scrivere più di otto righe..");
+    static inline const QString MsgNumeroUsato = QStringLiteral(
+        "Numero ricevuta già usato per l'anno in corso, non posso stampare questa ricevuta... "
+        "verificare il numero e riprovare... ");
+    static inline const QString MsgAsseverazione =
+        QStringLiteral(" Questa funzionalità non è più supportata, contattare l'assistenza!");
+    static inline const QString MsgRicevutaSparita = QStringLiteral(
+        "La ricevuta non è più presente in archivio: nessuna modifica è stata salvata.");
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void costruisci();
+    void CBQAClick();
+    void CBCAIClick();
+    void CBVistoClick();
+    void CBAssevClick();
+    void EdAltroChange();
+    void NoteChange();
+    void BtnStampaRicClick();
+    void esciNumero();
+    void esciData();
+    // The membership fee of the member's type from the schedule, telling the user when the
+    // type has none or the schedule text is not an amount.
+    Importo quotaAssociativa();
+    Importo importoSchedario(const QString& testo);
+    int annoCorrente() const;
+
+    TDMSoci& m_dm;
+    Dialoghi& m_dialoghi;
+    TDatiSys& m_dati;
+
+    // Exact amounts of the read-only lines (the fields show two decimals).
+    Importo m_QA, m_CAI, m_Visti, m_Assev;
+
+    QCheckBox* m_cbQA;
+    QCheckBox* m_cbCAI;
+    QCheckBox* m_cbVisto;
+    QCheckBox* m_cbAssev;
+    CampoImporto* m_QAedit;
+    CampoImporto* m_CAIedit;
+    CampoImporto* m_CAS;
+    CampoImporto* m_CAASL;
+    CampoImporto* m_CASt;
+    CampoImporto* m_vistiEdit;
+    CampoImporto* m_assevEdit;
+    QLineEdit* m_edAltro;
+    CampoImporto* m_altro;
+    QLabel* m_lBollo;
+    QLabel* m_lBollo2;
+    CampoImporto* m_bollo;
+    CampoImporto* m_totale;
+    QPlainTextEdit* m_note;
+    QLineEdit* m_numero;
+    CampoData* m_data;
+    QPushButton* m_btnStampa;
+};

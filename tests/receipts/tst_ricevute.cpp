@@ -1,0 +1,326 @@
+#include "BancoRicevute.h"
+#include "common/Registro.h"
+#include "receipts/URicevute.h"
+#include "receipts/UVCAssWrk.h"
+#include "ui/CampoData.h"
+#include "ui/CampoImporto.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+Importo eur(const QString& t)
+{
+    return Importo::daTesto(t).value();
+}
+
+// The editor on a new receipt of a member of type 2, as NuovaRicevuta prepares it.
+struct Editor
+{
+    BancoRicevute b;
+    TFRicevute ed{b.p.dm(), b.d, b.dati};
+
+    explicit Editor(int tipo = 2)
+    {
+        ed.CodSocio = 7;
+        ed.RagSocSocio = u"Ferramenta Esempio S.n.c."_s;
+        ed.TipoSocio = tipo;
+        ed.NuovaRic = true;
+        ed.AzzeraRicevuta();
+        ed.ImpostaNumero(u"12"_s);
+        ed.show();
+    }
+    template <typename T> T* c(const char* nome)
+    {
+        T* w = ed.findChild<T*>(QString::fromLatin1(nome));
+        if (!w)
+            qFatal("manca %s", nome);
+        return w;
+    }
+    Importo importo(const char* nome) { return c<CampoImporto>(nome)->importo(); }
+    void esci(const char* nome)
+    {
+        QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(c<QWidget>(nome), &e);
+    }
+    // The visa fee dialog answers with a kind and a credit.
+    void rispondiVisto(int tipo, const QString& credito)
+    {
+        b.d.gestoreModale = [tipo, credito](QDialog& f) {
+            if (tipo >= 0)
+                f.findChild<QRadioButton*>(u"RG1_"_s + QString::number(tipo))->click();
+            f.findChild<CampoImporto*>(u"JvCreditoIVA"_s)->setText(credito);
+            f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+            return f.result();
+        };
+    }
+};
+} // namespace
+
+class TestRicevute : public QObject
+{
+    Q_OBJECT
+private slots:
+    void quotaAssociativaPerTipo()
+    {
+        Editor e(2);
+        e.ed.ImpostaQuotaAss(true);
+        QCOMPARE(e.importo("JvVEQA"), eur(u"230,00"_s));
+        QCOMPARE(e.importo("JvVETOTALE"), eur(u"230,00"_s));
+        QVERIFY(!e.c<QLabel>("LBollo")->isVisible());
+        e.c<QCheckBox>("CBCAI")->click();
+        QCOMPARE(e.importo("JvVETOTALE"), eur(u"290,00"_s));
+        e.c<QCheckBox>("CBQA")->click();
+        QCOMPARE(e.importo("JvVEQA"), Importo());
+        QCOMPARE(e.importo("JvVETOTALE"), eur(u"60,00"_s));
+        QVERIFY(e.b.d.eventi.isEmpty());
+        QCOMPARE(e.c<QCheckBox>("CBQA")->text(), u"Quota Associativa "_s + e.b.dati.AnnoSoc);
+    }
+
+    void tipoSenzaQuota()
+    {
+        Editor e(6);
+        e.ed.ImpostaQuotaAss(true);
+        QVERIFY(e.c<QCheckBox>("CBQA")->isChecked());
+        QCOMPARE(e.importo("JvVEQA"), Importo());
+        QVERIFY(e.b.d.testi(u"messaggio"_s).contains(MsgQuotaAssociativaMancante));
+    }
+
+    void vistoAggiuntoETolto()
+    {
+        Editor e;
+        e.c<CampoImporto>("JvVECAS")->setText(u"20,00"_s);
+        e.rispondiVisto(0, u"40000"_s);
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.b.d.testi(u"modale"_s), QStringList{u"TFVCAssWrk"_s});
+        QCOMPARE(e.importo("JvVEVisti"), eur(u"300,00"_s));
+        QCOMPARE(e.importo("JvVECAS"), eur(u"120,00"_s));
+        QVERIFY(e.ed.VCUnicoScelto);
+        // Pass-through 300 is above 77,47: the stamp duty of today, 2,00.
+        QVERIFY(e.c<QLabel>("LBollo")->isVisible());
+        QVERIFY(e.c<QLabel>("LBollo2")->isVisible());
+        QCOMPARE(e.importo("JvVEBollo"), eur(u"2,00"_s));
+        QCOMPARE(e.importo("JvVETOTALE"), eur(u"422,00"_s));
+
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.importo("JvVEVisti"), Importo());
+        QCOMPARE(e.importo("JvVECAS"), eur(u"20,00"_s));
+        QVERIFY(!e.c<QLabel>("LBollo")->isVisible());
+        QCOMPARE(e.importo("JvVETOTALE"), eur(u"20,00"_s));
+    }
+
+    void vistoConAliquotaEsatta()
+    {
+        Editor e;
+        // 200001,23 x 0,004 x 1,22 = 976,0060024: kept to the ten-thousandth.
+        e.rispondiVisto(0, u"200.001,23"_s);
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.ed.TotPartiteGiro, eur(u"976,006"_s));
+        QCOMPARE(e.ed.TotaleRicevuta, eur(u"1078,006"_s));
+        QVERIFY(e.ed.SalvaRicevuta());
+        QCOMPARE(Sql::valore(e.b.p.db(), u"select quotavisto from ricevute"_s).toLongLong(),
+                 9760060);
+    }
+
+    void vistoRifiutatoDalDialogo()
+    {
+        Editor e;
+        e.rispondiVisto(0, u"0"_s);
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFVCAssWrk::MsgCreditoMancante});
+        QVERIFY(!e.c<QCheckBox>("CBVisto")->isChecked());
+        QCOMPARE(e.importo("JvVEVisti"), Importo());
+        QCOMPARE(e.importo("JvVECAS"), Importo());
+    }
+
+    void vistoSoloNellAnnoInCorso()
+    {
+        Editor e;
+        e.b.dati.AnnoCorr = QString::number(e.b.dati.AnnoSoc.toInt() + 1);
+        e.c<CampoImporto>("JvVECAS")->setText(u"55,00"_s);
+        e.rispondiVisto(0, u"40000"_s);
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgVistoAnno});
+        QVERIFY(e.b.d.testi(u"modale"_s).isEmpty());
+        QVERIFY(!e.c<QCheckBox>("CBVisto")->isChecked());
+        QCOMPARE(e.importo("JvVECAS"), Importo());
+        QCOMPARE(e.importo("JvVEVisti"), Importo());
+    }
+
+    void abilitazioneStampa()
+    {
+        Editor e;
+        auto* stampa = e.c<QPushButton>("BtnStampaRic");
+        QVERIFY(!stampa->isEnabled());
+        QCOMPARE(e.importo("JvVETOTALE"), Importo());
+        e.c<CampoImporto>("JvVECASt")->setText(u"15,00"_s);
+        e.esci("JvVECASt");
+        QVERIFY(stampa->isEnabled());
+        e.c<CampoData>("EdDataRicev")->clear();
+        e.esci("EdDataRicev");
+        QVERIFY(!stampa->isEnabled());
+        QVERIFY(e.b.d.eventi.isEmpty());
+        e.c<CampoData>("EdDataRicev")->setTesto(u"01032026"_s);
+        e.esci("EdDataRicev");
+        QVERIFY(stampa->isEnabled());
+        e.c<QLineEdit>("EDNumRicev")->clear();
+        e.esci("EDNumRicev");
+        QVERIFY(!stampa->isEnabled());
+    }
+
+    void campiUscita()
+    {
+        Editor e;
+        e.c<QLineEdit>("EDNumRicev")->setText(u"12a"_s);
+        e.esci("EDNumRicev");
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroNonNumerico});
+        QCOMPARE(e.c<QLineEdit>("EDNumRicev")->text(), QString());
+        e.b.d.azzera();
+        e.c<CampoData>("EdDataRicev")->setTesto(u"31022026"_s);
+        e.esci("EdDataRicev");
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgDataErrata});
+    }
+
+    void altro()
+    {
+        Editor e;
+        auto* altro = e.c<CampoImporto>("JvVEAltro");
+        QVERIFY(altro->isReadOnly());
+        e.c<QLineEdit>("EdAltro")->setText(u"Diritti di segreteria"_s);
+        QVERIFY(!altro->isReadOnly());
+        altro->setText(u"12,50"_s);
+        e.esci("JvVEAltro");
+        QCOMPARE(e.importo("JvVETOTALE"), eur(u"12,50"_s));
+        e.c<QLineEdit>("EdAltro")->clear();
+        QVERIFY(altro->isReadOnly());
+        QCOMPARE(altro->importo(), Importo());
+        QCOMPARE(e.importo("JvVETOTALE"), Importo());
+    }
+
+    void noteOttoRighe()
+    {
+        Editor e;
+        QStringList righe;
+        for (int i = 1; i <= 12; ++i)
+            righe << u"riga "_s + QString::number(i);
+        e.c<QPlainTextEdit>("notericev")->insertPlainText(righe.join(u'\n'));
+        QCOMPARE(e.ed.Note(), righe.mid(0, 8).join(u'\n'));
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList(4, TFRicevute::MsgOttoRighe));
+    }
+
+    void invioTraICampiImporto()
+    {
+        Editor e;
+        e.ed.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.ed));
+        auto* cas = e.c<CampoImporto>("JvVECAS");
+        cas->setFocus();
+        QTest::keyClick(cas, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), e.c<QWidget>("JvVECAASL"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), e.c<QWidget>("JvVECASt"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), e.c<QWidget>("JvVECAASL"));
+        QVERIFY(e.ed.isVisible());
+    }
+
+    void salvaNuova()
+    {
+        Editor e;
+        e.ed.ImpostaQuotaAss(true);
+        e.c<CampoImporto>("JvVECAASL")->setText(u"10,00"_s);
+        e.c<QLineEdit>("EdAltro")->setText(u"Pratica"_s);
+        e.c<CampoImporto>("JvVEAltro")->setText(u"5,00"_s);
+        e.ed.RicalcolaTotali();
+        e.c<QPushButton>("BtnStampaRic")->click();
+        QVERIFY(e.ed.Salvata);
+        QVERIFY(!e.ed.isVisible());
+        const auto r = ArchivioRicevute::cerca(e.b.p.db(), 7, u"12"_s, e.b.dati.AnnoSoc, u"RM01"_s);
+        QVERIFY(r);
+        QCOMPARE(r->quotaass, eur(u"230,00"_s));
+        QCOMPARE(r->quotaASL, eur(u"10,00"_s));
+        QCOMPARE(r->quotaaltro, eur(u"5,00"_s));
+        QCOMPARE(r->Altro, u"Pratica"_s);
+        QCOMPARE(r->Dataricev, QDate::currentDate());
+        QCOMPARE(r->AssevVolume, -1);
+        QVERIFY(!r->VCUnico);
+        QVERIFY(r->FlagVariato);
+        QCOMPARE(r->NumSoci, 0);
+    }
+
+    void numeroGiaUsato()
+    {
+        Editor e;
+        e.b.aggiungi(7, u"12"_s, e.b.dati.AnnoSoc, QDate::currentDate());
+        // The same number of another member, or of another year, does not count.
+        e.b.aggiungi(8, u"13"_s, e.b.dati.AnnoSoc, QDate::currentDate());
+        e.ed.ImpostaQuotaAss(true);
+        e.c<QPushButton>("BtnStampaRic")->click();
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroUsato});
+        QVERIFY(!e.ed.Salvata);
+        QVERIFY(!e.ed.isVisible());
+        QCOMPARE(e.b.contaRicevute(), 2);
+
+        e.b.d.azzera();
+        e.ed.AzzeraRicevuta();
+        e.ed.ImpostaNumero(u"13"_s);
+        e.ed.ImpostaQuotaAss(true);
+        e.ed.show();
+        e.c<QPushButton>("BtnStampaRic")->click();
+        QVERIFY(e.ed.Salvata);
+        QCOMPARE(e.b.contaRicevute(), 3);
+    }
+
+    void ricevutaEsistente()
+    {
+        Editor e;
+        e.ed.hide();
+        RecRicevuta riga = e.b.aggiungi(7, u"40"_s, e.b.dati.AnnoSoc, QDate(2026, 2, 3));
+        riga.quotaint = eur(u"1,00"_s); // the schedule's amount is taken, not the row's
+        riga.quotasupp = eur(u"100,00"_s);
+        riga.quotavisto = eur(u"300,00"_s);
+        riga.VCUnico = true;
+        riga.Altro = u"Bolli"_s;
+        riga.quotaaltro = eur(u"16,00"_s);
+        ArchivioRicevute::aggiorna(e.b.p.db(), riga);
+
+        RecRicevuta vecchia = riga;
+        vecchia.Anno = QString::number(e.b.dati.AnnoSoc.toInt() - 1);
+        e.ed.NuovaRic = false;
+        e.ed.AzzeraRicevuta();
+        QVERIFY(!e.ed.CaricaRicevuta(vecchia));
+
+        e.ed.AzzeraRicevuta();
+        QVERIFY(e.ed.CaricaRicevuta(riga));
+        e.ed.show();
+        QCOMPARE(e.ed.windowTitle(), u"Ricevuta per Ferramenta Esempio S.n.c."_s);
+        QVERIFY(e.c<QCheckBox>("CBQA")->isChecked());
+        QCOMPARE(e.importo("JvVECAI"), eur(u"60,00"_s));
+        QCOMPARE(e.importo("JvVEVisti"), eur(u"300,00"_s));
+        QCOMPARE(e.importo("JvVECAS"), eur(u"100,00"_s));
+        QCOMPARE(e.c<QLineEdit>("EdAltro")->text(), u"Bolli"_s);
+        QCOMPARE(e.c<CampoData>("EdDataRicev")->testo(), u"03022026"_s);
+        QVERIFY(e.b.d.testi(u"modale"_s).isEmpty());
+        // The number of a stored receipt cannot be changed.
+        QVERIFY(e.c<QLineEdit>("EDNumRicev")->isReadOnly());
+
+        e.c<CampoImporto>("JvVECASt")->setText(u"7,00"_s);
+        e.c<QPushButton>("BtnStampaRic")->click();
+        QVERIFY(e.ed.Salvata);
+        QCOMPARE(e.b.contaRicevute(), 1);
+        const auto r = ArchivioRicevute::cerca(e.b.p.db(), 7, u"40"_s, e.b.dati.AnnoSoc, u"RM01"_s);
+        QCOMPARE(r->quotastraord, eur(u"7,00"_s));
+        QCOMPARE(r->quotaint, eur(u"60,00"_s));
+        QVERIFY(r->VCUnico);
+        QVERIFY(r->FlagVariato);
+    }
+};
+CORVALESI_REGISTRA_TEST(TestRicevute)
+#include "tst_ricevute.moc"

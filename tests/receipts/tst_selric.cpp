@@ -1,0 +1,194 @@
+#include "BancoRicevute.h"
+#include "common/Registro.h"
+#include "receipts/ContatoreRicevute.h"
+#include "receipts/URicevute.h"
+#include "receipts/USelRic.h"
+#include "ui/CampoData.h"
+#include "ui/CampoImporto.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+struct Selezione
+{
+    BancoRicevute b;
+    TFSelRic sel{b.p.dm(), b.d, b.dati};
+    // What the test does with the receipt editor when it opens (default: close it).
+    std::function<int(TFRicevute&)> sulEditor;
+
+    Selezione()
+    {
+        sel.impostaSocio({7, u"Ferramenta Esempio S.n.c."_s, 2});
+        b.d.gestoreModale = [this](QDialog& f) {
+            if (f.objectName() == u"TFSelRic"_s) {
+                QCoreApplication::processEvents();
+                return int(QDialog::Rejected);
+            }
+            if (auto* ed = qobject_cast<TFRicevute*>(&f))
+                return sulEditor ? sulEditor(*ed) : int(QDialog::Rejected);
+            return int(QDialog::Rejected);
+        };
+    }
+    QStringList numeri() const
+    {
+        QStringList out;
+        for (const auto& r : sel.righe())
+            out << r.NumRicev;
+        return out;
+    }
+    static void stampa(TFRicevute& ed) { ed.findChild<QPushButton*>(u"BtnStampaRic"_s)->click(); }
+};
+} // namespace
+
+class TestSelRic : public QObject
+{
+    Q_OBJECT
+private slots:
+    void contatoreSenzaValore()
+    {
+        BancoRicevute b;
+        QCOMPARE(ContatoreRicevute::leggi(), 0);
+        QSettings(u"SOVERANI"_s, u"TERMADA"_s).setValue(u"NumRicevuta"_s, u"abc"_s);
+        QCOMPARE(ContatoreRicevute::leggi(), 0);
+        ContatoreRicevute::scrivi(120);
+        QCOMPARE(QSettings(u"SOVERANI"_s, u"TERMADA"_s).value(u"NumRicevuta"_s).toString(),
+                 u"120"_s);
+    }
+
+    void socioSenzaRicevute()
+    {
+        Selezione s;
+        ContatoreRicevute::scrivi(41);
+        QString numero, data;
+        bool qa = true;
+        s.sulEditor = [&](TFRicevute& ed) {
+            numero = ed.Numero();
+            data = ed.findChild<CampoData*>(u"EdDataRicev"_s)->testo();
+            qa = ed.findChild<QCheckBox*>(u"CBQA"_s)->isChecked();
+            ed.findChild<CampoImporto*>(u"JvVECASt"_s)->setText(u"30,00"_s);
+            ed.RicalcolaTotali();
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.b.d.mostraModale(s.sel);
+        QCOMPARE(numero, u"42"_s);
+        QCOMPARE(data, QDate::currentDate().toString(u"ddMMyyyy"_s));
+        QVERIFY(!qa);
+        QCOMPARE(s.numeri(), QStringList{u"42"_s});
+        QCOMPARE(ContatoreRicevute::leggi(), 42);
+        QCOMPARE(s.sel.editor().windowTitle(), u"Ricevuta per Ferramenta Esempio S.n.c."_s);
+    }
+
+    void nuovaRicevutaConQuotaAssociativa()
+    {
+        Selezione s;
+        Importo qa;
+        s.sulEditor = [&](TFRicevute& ed) {
+            qa = ed.findChild<CampoImporto*>(u"JvVEQA"_s)->importo();
+            return int(QDialog::Rejected);
+        };
+        s.sel.NuovaRicevuta(u"QA"_s);
+        QCOMPARE(qa, *Importo::daTesto(u"230,00"_s));
+        QVERIFY(s.sel.editor().findChild<QCheckBox*>(u"CBQA"_s)->isChecked());
+        QVERIFY(!s.sel.editor().findChild<QCheckBox*>(u"CBCAI"_s)->isChecked());
+        QCOMPARE(s.b.contaRicevute(), 0);
+    }
+
+    void contatoreSegueIlNumeroSalvato()
+    {
+        Selezione s;
+        s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
+        ContatoreRicevute::scrivi(120);
+        // Closing the editor without saving leaves the counter alone.
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(ContatoreRicevute::leggi(), 120);
+        QCOMPARE(s.sel.editor().Numero(), u"121"_s);
+
+        s.sulEditor = [](TFRicevute& ed) {
+            ed.ImpostaNumero(u"57"_s);
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(ContatoreRicevute::leggi(), 57);
+        QCOMPARE(s.numeri(), (QStringList{u"57"_s, u"3"_s}));
+
+        // A reused number stores nothing and leaves the counter as it was.
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroUsato});
+        QCOMPARE(ContatoreRicevute::leggi(), 57);
+        QCOMPARE(s.b.contaRicevute(), 2);
+    }
+
+    void ordineTestuale()
+    {
+        Selezione s;
+        const QString anno = s.b.dati.AnnoSoc;
+        const QString prima = QString::number(anno.toInt() - 1);
+        s.b.aggiungi(7, u"10"_s, anno, QDate::currentDate());
+        s.b.aggiungi(7, u"9"_s, anno, QDate::currentDate());
+        s.b.aggiungi(7, u"99"_s, prima, QDate(anno.toInt() - 1, 5, 1));
+        s.b.aggiungi(8, u"11"_s, anno, QDate::currentDate());
+        s.b.d.mostraModale(s.sel);
+        QCOMPARE(s.numeri(), (QStringList{u"9"_s, u"10"_s, u"99"_s}));
+        auto* griglia = s.sel.findChild<QTableWidget*>(u"DBGrid1"_s);
+        QCOMPARE(griglia->rowCount(), 3);
+        QCOMPARE(griglia->item(2, 1)->text(), prima);
+        QCOMPARE(griglia->item(2, 2)->text(),
+                 QDate(anno.toInt() - 1, 5, 1).toString(u"dd/MM/yyyy"_s));
+        QVERIFY(s.b.d.testi(u"modale"_s) == QStringList{u"TFSelRic"_s});
+    }
+
+    void ricevutaDiUnAltroAnno()
+    {
+        Selezione s;
+        const int prima = s.b.dati.AnnoSoc.toInt() - 1;
+        s.b.aggiungi(7, u"99"_s, QString::number(prima), QDate(prima, 5, 1));
+        s.b.d.mostraModale(s.sel);
+        s.sel.selezionaRiga(0);
+        s.sel.ApriRicevutaCorrente();
+        QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{TFSelRic::MsgAnnoDiverso});
+        QCOMPARE(s.b.d.testi(u"modale"_s), QStringList{u"TFSelRic"_s});
+
+        // Cancelling the question keeps it; confirming deletes it.
+        s.b.d.risposte = {false, true};
+        s.sel.BtnEliminaRicClick();
+        QCOMPARE(s.numeri(), QStringList{u"99"_s});
+        s.sel.BtnEliminaRicClick();
+        QCOMPARE(s.b.d.testi(u"domanda"_s).first(),
+                 u"Si vuole confermare la cancellazione della ricevuta numero 99 del 01/05/"_s +
+                     QString::number(prima) + u" ?"_s);
+        QVERIFY(s.numeri().isEmpty());
+        QCOMPARE(s.b.contaRicevute(), 0);
+    }
+
+    void apreRicevutaDellAnno()
+    {
+        Selezione s;
+        s.b.aggiungi(7, u"5"_s, s.b.dati.AnnoSoc, QDate::currentDate());
+        s.b.d.mostraModale(s.sel);
+        bool sola = false;
+        s.sulEditor = [&](TFRicevute& ed) {
+            sola = ed.findChild<QLineEdit*>(u"EDNumRicev"_s)->isReadOnly();
+            ed.findChild<CampoImporto*>(u"JvVECASt"_s)->setText(u"9,00"_s);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        ContatoreRicevute::scrivi(200);
+        s.sel.selezionaRiga(0);
+        s.sel.ApriRicevutaCorrente();
+        QVERIFY(sola);
+        QVERIFY(s.sel.editor().Salvata);
+        QCOMPARE(ContatoreRicevute::leggi(), 200);
+        QCOMPARE(s.sel.righe().first().quotastraord, *Importo::daTesto(u"9,00"_s));
+    }
+};
+CORVALESI_REGISTRA_TEST(TestSelRic)
+#include "tst_selric.moc"
