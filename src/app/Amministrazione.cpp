@@ -1,6 +1,7 @@
 #include "Amministrazione.h"
 
 #include "DemoSezione.h"
+#include "PacchettoSedeAdmin.h"
 #include "data/NuovaPostazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
@@ -16,7 +17,8 @@ const QString kUso =
     "Comandi:\n"
     "  nuova-postazione CARTELLA [--demo]   crea una nuova cartella di lavoro;\n"
     "                                       con --demo la riempie con una sezione\n"
-    "                                       dimostrativa (associati, ricevute, verbali)\n"_s;
+    "                                       dimostrativa (associati, ricevute, verbali)\n"
+    "  pacchetto-sede CARTELLA              prepara e invia il file dati per la sede\n"_s;
 
 int popolaDemo(const QString& cartella, const QDate& oggi, QTextStream& out, QTextStream& err)
 {
@@ -85,6 +87,8 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
     const QStringList resto = argomenti.mid(2);
     if (comando == u"nuova-postazione"_s)
         return nuovaPostazione(resto, out, err);
+    if (comando == u"pacchetto-sede"_s)
+        return PacchettoSedeAdmin::esegui(resto, out, err);
     err << "Comando sconosciuto: " << comando << '\n' << kUso;
     return 1;
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class Dialoghi;
+
+// Uploads the head-office archive with the system's transfer tool (curl), in the background.
+// User and password reach the tool through a configuration written on its standard input,
+// never on its command line, so they do not show in the process list. The end is reported
+// on the main thread by the tool's exit code.
+class InvioSede : public QObject
+{
+    Q_OBJECT
+public:
+    explicit InvioSede(Dialoghi& dialoghi, QObject* parent = nullptr);
+    ~InvioSede() override;
+
+    // The tool to run; the system's curl unless set (tests point it elsewhere).
+    void setProgramma(const QString& programma) { m_programma = programma; }
+    const QString& programma() const { return m_programma; }
+
+    bool inCorso() const;
+
+    // Starts the upload of `archivio` to `destinazione`, with `cartella` as the current
+    // directory. False, with the system's reason, when the tool cannot be started.
+    bool avvia(const QString& cartella, const QString& archivio, const QString& utente,
+               const QString& password, const QString& destinazione, QString* errore);
+    // Stops a running upload; it then ends as failed.
+    void interrompi();
+    // Waits (running the event loop) until the running upload ends; false on timeout.
+    bool attendi(int millisecondi);
+
+    // Whether the end is told to the user with the two messages (the unattended run reports
+    // on its own).
+    void setMostraEsito(bool mostra) { m_mostraEsito = mostra; }
+
+    int codiceUscita() const { return m_codice; }
+    // Last error line the tool wrote, for the progress window and the unattended log.
+    const QString& dettaglio() const { return m_dettaglio; }
+
+    static QStringList argomenti(const QString& archivio, const QString& destinazione);
+    // The tool's configuration with the credentials, in the tool's quoting.
+    static QByteArray configurazione(const QString& utente, const QString& password);
+    // The last percentage in a piece of the tool's progress output, or -1.
+    static double percentuale(const QByteArray& uscita);
+
+    static inline const QString TestoRiuscito =
+        QStringLiteral("trasferimento a sede correttamente concluso");
+    static inline const QString TestoFallito =
+        QStringLiteral("trasferimento a sede non andato a buon fine..contattare la sede");
+
+signals:
+    void avanzamento(double percentuale);
+    void concluso(bool riuscito, int codice);
+
+private:
+    void leggiErrori();
+    void terminato(int codice, QProcess::ExitStatus stato);
+
+    Dialoghi& m_dialoghi;
+    QString m_programma;
+    QProcess* m_processo = nullptr;
+    QByteArray m_errori;
+    QString m_dettaglio;
+    int m_codice = -1;
+    double m_percentuale = -1;
+    bool m_mostraEsito = true;
+};

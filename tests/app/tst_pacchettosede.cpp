@@ -1,0 +1,491 @@
+#include "app/Amministrazione.h"
+#include "app/InvioSede.h"
+#include "app/PacchettoSede.h"
+#include "app/UPacchettoSede.h"
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/DatiSys.h"
+#include "data/Parametri.h"
+#include "data/Sql.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zip.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kUtente = u"sezione"_s;
+// Quotes, a backslash and a blank test the quoting of the tool's configuration.
+const QString kPassword = u"Se\"gr\\eto 42"_s;
+
+// A TCP socket on 127.0.0.1: listening but never answering (a stalled server), or closed
+// again at once (a refused port).
+struct Presa
+{
+    int fd = -1;
+    int porta = 0;
+    explicit Presa(bool ascolta)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+        if (ascolta) {
+            ::listen(fd, 4);
+        } else {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Presa()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool pyftpdlibPresente()
+{
+    return QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import pyftpdlib"_s}) == 0;
+}
+
+// A local FTP server with one user and a writable folder, on a free port.
+struct ServerFtp
+{
+    QProcess processo;
+    int porta = 0;
+    bool avvia(const QString& cartella)
+    {
+        processo.setProcessChannelMode(QProcess::MergedChannels);
+        processo.start(u"/usr/bin/python3"_s,
+                       {u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s, u"0"_s, u"-u"_s,
+                        kUtente, u"-P"_s, kPassword, u"-d"_s, cartella, u"-w"_s});
+        static const QRegularExpression kPorta(u"starting FTP server on 127\\.0\\.0\\.1:(\\d+)"_s);
+        QByteArray log;
+        QDeadlineTimer limite(15000);
+        while (!limite.hasExpired()) {
+            processo.waitForReadyRead(500);
+            log += processo.readAll();
+            const auto m = kPorta.match(QString::fromUtf8(log));
+            if (m.hasMatch()) {
+                porta = m.captured(1).toInt();
+                return true;
+            }
+            if (processo.state() == QProcess::NotRunning)
+                return false;
+        }
+        return false;
+    }
+    ~ServerFtp()
+    {
+        processo.kill();
+        processo.waitForFinished(5000);
+    }
+};
+
+QByteArray contenuto(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int conta(const QSqlDatabase& db, const QString& sql)
+{
+    return Sql::valore(db, sql).toInt();
+}
+
+// Every process's command line, one text each.
+QStringList righeDiComando()
+{
+    QStringList righe;
+    const auto voci = QDir(u"/proc"_s).entryList({}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : voci) {
+        if (pid.toInt() <= 0)
+            continue;
+        QByteArray c = contenuto(u"/proc/"_s + pid + u"/cmdline"_s);
+        c.replace('\0', ' ');
+        righe << QString::fromUtf8(c);
+    }
+    return righe;
+}
+} // namespace
+
+class TestPacchettoSede : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PostazioneTest> m_p;
+    DialoghiScriptati m_dlg;
+
+    // Marks set on some rows of the three tables, credentials and destination enciphered.
+    void prepara(const QString& destinazione, const QString& password = kPassword)
+    {
+        m_p = std::make_unique<PostazioneTest>();
+        QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
+        m_dlg = DialoghiScriptati();
+        const QSqlDatabase db = m_p->db();
+        Sql::eseguiDiretto(db, u"insert into soci (IDSocio, Ditta, FlagAttivo, FlagVariato) "
+                               u"values (1,'Alfa Srl',1,1),(2,'Beta Snc',1,0),(3,'Gamma',0,1)"_s);
+        Sql::eseguiDiretto(db, u"insert into ricevute (idsocio, NumRicev, Anno, FlagVariato) "
+                               u"values (1,'1','2026',1),(2,'2','2026',0)"_s);
+        Sql::eseguiDiretto(db, u"insert into visticonf (idsocio, anno, flagvariato) "
+                               u"values (1,'2026',1)"_s);
+        Parametri par(db, m_dlg);
+        const QByteArray k = CifraturaSede::chiave();
+        par.WritedbParam(u"FtpUser"_s, u"String"_s, CifraturaSede::codifica(kUtente, k));
+        par.WritedbParam(u"FtpPWD"_s, u"String"_s, CifraturaSede::codifica(password, k));
+        par.WritedbParam(u"FtpHost"_s, u"String"_s, CifraturaSede::codifica(destinazione, k));
+    }
+
+    QString cartella() const { return m_p->cartella(); }
+    QString copia() const { return m_p->dm().percorso(TDMSoci::DbVariati); }
+
+    static int marcati(const QSqlDatabase& db)
+    {
+        return conta(db, u"select (select count(*) from soci where flagvariato<>0) + "
+                         u"(select count(*) from ricevute where flagvariato<>0) + "
+                         u"(select count(*) from visticonf where flagvariato<>0)"_s);
+    }
+
+private slots:
+    void init() { m_p.reset(); }
+
+    void cifraturaGiroCompleto_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::newRow("vuoto") << QString();
+        QTest::newRow("ascii") << u"utente.sezione42"_s;
+        QTest::newRow("accentate") << u"àèéìòù ÀÈÉÌÒÙ ç € “x”"_s;
+        QTest::newRow("lungo") << u"ftp://sede.example.invalid/upload/Sezione Già/"_s;
+    }
+    void cifraturaGiroCompleto()
+    {
+        QFETCH(QString, testo);
+        const QByteArray k = CifraturaSede::chiave();
+        QCOMPARE(k, QByteArray("QUERCIAFILOVENTO"));
+        const QString cifrato = CifraturaSede::codifica(testo, k);
+        QCOMPARE(cifrato.size(), testo.size());
+        if (!testo.isEmpty())
+            QVERIFY(cifrato != testo);
+        QCOMPARE(CifraturaSede::decodifica(cifrato, k), testo);
+    }
+
+    void cifraturaByte()
+    {
+        // 'A' (0x41) + 'Q' (0x51) = 0x92, the right single quote of Windows-1252; 'à' (0xE0)
+        // + 'U' (0x55) wraps round to 0x35.
+        QCOMPARE(CifraturaSede::codifica(u"Aà"_s, "QU"), u"\u20195"_s);
+        QCOMPARE(CifraturaSede::decodifica(u"\u20195"_s, "QU"), u"Aà"_s);
+        // Every byte value survives the text form, the unassigned ones included.
+        QByteArray tutti;
+        for (int i = 0; i < 256; ++i)
+            tutti += char(i);
+        QCOMPARE(CifraturaSede::byteDaTesto(CifraturaSede::testoDaByte(tutti)), tutti);
+        QCOMPARE(CifraturaSede::decodifica(QString(), "QUERCIAFILOVENTO"), QString());
+    }
+
+    void configurazioneSenzaRigaDiComando()
+    {
+        const QStringList arg = InvioSede::argomenti(u"/x/C01XSEDE.ZIP"_s, u"ftp://h/"_s);
+        QCOMPARE(arg.mid(0, 2), (QStringList{u"-K"_s, u"-"_s}));
+        QVERIFY(!arg.contains(u"-u"_s));
+        QCOMPARE(arg.mid(arg.size() - 3),
+                 (QStringList{u"-T"_s, u"/x/C01XSEDE.ZIP"_s, u"ftp://h/"_s}));
+        QCOMPARE(InvioSede::configurazione(u"a\"b"_s, u"c\\d"_s),
+                 QByteArray("user = \"a\\\"b:c\\\\d\"\n"));
+        // Accented letters go as the Windows-1252 bytes the head office enciphered.
+        QCOMPARE(InvioSede::configurazione(u"u"_s, u"pà"_s), QByteArray("user = \"u:p\xe0\"\n"));
+        QCOMPARE(InvioSede::percentuale("\r####    12.5%\r#######   37,0%"), 37.0);
+        QCOMPARE(InvioSede::percentuale("curl: (7) Failed"), -1.0);
+    }
+
+    void nomeArchivio_data()
+    {
+        QTest::addColumn<QString>("codCst");
+        QTest::addColumn<QString>("codSez");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("cst") << u"C01"_s << u"S99"_s << u"C01XSEDE.ZIP"_s;
+        QTest::newRow("sezione") << QString() << u"S99"_s << u"S99XSEDE.ZIP"_s;
+    }
+    void nomeArchivio()
+    {
+        QFETCH(QString, codCst);
+        QFETCH(QString, codSez);
+        QFETCH(QString, atteso);
+        QCOMPARE(PacchettoSede::nomeArchivio(codCst, codSez), atteso);
+    }
+
+    void noAllaPrimaDomanda()
+    {
+        prepara(u"file:///dev/null"_s);
+        m_dlg.risposte = {false};
+        InvioSede invio(m_dlg);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::Annullato);
+        QCOMPARE(m_dlg.eventi.size(), 1);
+        QCOMPARE(m_dlg.eventi.at(0).testo,
+                 u"Procedo con la generazione del file dati per la sede?"_s);
+        QCOMPARE(m_dlg.eventi.at(0).titolo, u"Attenzione !"_s);
+        QVERIFY(!QFile::exists(m_p->dm().percorso(u"C01XSEDE.ZIP"_s)));
+        QVERIFY(!QFile::exists(copia()));
+        QCOMPARE(marcati(m_p->db()), 4);
+    }
+
+    // Upload refused: the archive, its content and the marks, with a query left pending on
+    // the working connection (as the member grid leaves it).
+    void contenutoArchivio()
+    {
+        prepara(u"file:///dev/null"_s);
+        QSqlQuery pendente(m_p->db());
+        QVERIFY(pendente.exec(u"select * from ateco2007"_s) && pendente.next());
+        m_dlg.risposte = {true, false};
+        InvioSede invio(m_dlg);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        int aggiornamenti = 0;
+        pacchetto.aggiorna = [&] { ++aggiornamenti; };
+        QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::Creato);
+        QCOMPARE(aggiornamenti, 1);
+        const QString archivio = m_p->dm().percorso(u"S99XSEDE.ZIP"_s);
+        QCOMPARE(pacchetto.archivio(), archivio);
+        QCOMPARE(m_dlg.testi(u"domanda"_s).value(1),
+                 u"Il file dati per la sede è stato creato in "_s + cartella() +
+                     u"/ con nome S99XSEDE.ZIP\nVerrà ora inviato alla sede ( richiede una "
+                     u"connessione di internet attiva ).\n\nProcedere ? \n"_s);
+        QVERIFY2(m_dlg.testi(u"messaggio"_s).isEmpty(), qPrintable(m_dlg.tutti().join(u'|')));
+        QVERIFY(m_dlg.testi(u"errore"_s).isEmpty());
+        QVERIFY(QFile::exists(copia())); // kept when the upload is declined
+
+        // In the working database every mark is cleared and the reference tables are full.
+        const QSqlDatabase db = m_p->db();
+        QCOMPARE(marcati(db), 0);
+        QCOMPARE(conta(db, u"select count(*) from ateco2007"_s), 3157);
+        QVERIFY(conta(db, u"select count(*) from ISA"_s) > 0);
+
+        // One deflated entry, DBSOCIVAR.sqlite.
+        int codice = 0;
+        zip_t* z = zip_open(QFile::encodeName(archivio).constData(), ZIP_RDONLY, &codice);
+        QVERIFY(z);
+        QCOMPARE(zip_get_num_entries(z, 0), 1);
+        zip_stat_t st;
+        QCOMPARE(zip_stat_index(z, 0, 0, &st), 0);
+        QCOMPARE(QString::fromUtf8(st.name), u"DBSOCIVAR.sqlite"_s);
+        QCOMPARE(int(st.comp_method), ZIP_CM_DEFLATE);
+        QVERIFY(st.comp_size < st.size);
+        QByteArray dati(qsizetype(st.size), Qt::Uninitialized);
+        zip_file_t* f = zip_fopen_index(z, 0, 0);
+        QVERIFY(f);
+        QCOMPARE(zip_fread(f, dati.data(), st.size), zip_int64_t(st.size));
+        zip_fclose(f);
+        zip_close(z);
+
+        QTemporaryDir tmp;
+        const QString estratto = tmp.filePath(u"estratto.sqlite"_s);
+        QFile out(estratto);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(dati);
+        out.close();
+        {
+            QString errore;
+            const QSqlDatabase c = TDMSoci::apriFile(u"estratto"_s, estratto, false, &errore);
+            QVERIFY2(c.isValid(), qPrintable(errore));
+            QCOMPARE(conta(c, u"select count(*) from ateco2007"_s), 0);
+            QCOMPARE(conta(c, u"select count(*) from ISA"_s), 0);
+            QCOMPARE(marcati(c), 4);
+            QCOMPARE(conta(c, u"select count(*) from soci"_s), 3);
+            QCOMPARE(conta(c, u"select count(*) from parametri where pname='FTPHOST'"_s), 1);
+        }
+        QSqlDatabase::removeDatabase(u"estratto"_s);
+    }
+
+    void invio_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<bool>("riuscito");
+        QTest::newRow("ftp") << u"ftp"_s << true;
+        QTest::newRow("file") << u"file"_s << true;
+        QTest::newRow("password errata") << u"ftp-password"_s << false;
+        QTest::newRow("porta rifiutata") << u"rifiutata"_s << false;
+    }
+    void invio()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(bool, riuscito);
+        if (tipo.startsWith(u"ftp"_s) && !pyftpdlibPresente())
+            QSKIP("pyftpdlib is not installed (python3-pyftpdlib)");
+        QTemporaryDir arrivo;
+        ServerFtp server;
+        Presa chiusa(false);
+        QString destinazione;
+        QString password = kPassword;
+        if (tipo.startsWith(u"ftp"_s)) {
+            QVERIFY(server.avvia(arrivo.path()));
+            destinazione = u"ftp://127.0.0.1:"_s + QString::number(server.porta) + u'/';
+            if (tipo == u"ftp-password"_s)
+                password = u"sbagliata"_s;
+        } else if (tipo == u"file"_s) {
+            destinazione = QUrl::fromLocalFile(arrivo.path()).toString() + u'/';
+        } else {
+            destinazione = u"ftp://127.0.0.1:"_s + QString::number(chiusa.porta) + u'/';
+        }
+        prepara(destinazione, password);
+        m_dlg.risposte = {true, true};
+        InvioSede invio(m_dlg);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        QList<double> percentuali;
+        connect(&invio, &InvioSede::avanzamento, this, [&](double p) { percentuali << p; });
+        QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::InvioAvviato);
+        QVERIFY(!QFile::exists(copia()));
+        QCOMPARE(marcati(m_p->db()), 0); // whatever happens to the upload
+        QVERIFY(invio.attendi(60000));
+        const QString atteso = riuscito ? InvioSede::TestoRiuscito : InvioSede::TestoFallito;
+        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{atteso});
+        const QString archivio = m_p->dm().percorso(u"C01XSEDE.ZIP"_s);
+        QVERIFY(QFile::exists(archivio));
+        if (riuscito) {
+            QCOMPARE(contenuto(arrivo.filePath(u"C01XSEDE.ZIP"_s)), contenuto(archivio));
+            QVERIFY(!percentuali.isEmpty());
+            QCOMPARE(percentuali.last(), 100.0);
+        } else {
+            QVERIFY(!QFile::exists(arrivo.filePath(u"C01XSEDE.ZIP"_s)));
+            QVERIFY(invio.codiceUscita() != 0);
+        }
+    }
+
+    // While the tool waits on a silent server: no command line holds the password, and a
+    // second package is refused before anything is built.
+    void passwordFuoriDallaRigaDiComando()
+    {
+        Presa muta(true);
+        prepara(u"ftp://127.0.0.1:"_s + QString::number(muta.porta) + u'/');
+        m_dlg.risposte = {true, true};
+        InvioSede invio(m_dlg);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::InvioAvviato);
+        QVERIFY(invio.inCorso());
+        QTest::qWait(300);
+        const QStringList righe = righeDiComando();
+        const QString archivio = m_p->dm().percorso(u"C01XSEDE.ZIP"_s);
+        bool trovato = false;
+        for (const QString& r : righe) {
+            trovato = trovato || (r.contains(archivio) && r.contains(u"-K"_s));
+            QVERIFY2(!r.contains(kPassword) && !r.contains(u"eto 42"_s), qPrintable(r));
+            QVERIFY2(!r.contains(kUtente + u':'), qPrintable(r));
+        }
+        QVERIFY(trovato);
+
+        Sql::eseguiDiretto(m_p->db(), u"update soci set flagvariato=1 where idsocio=2"_s);
+        m_dlg.azzera();
+        QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::Annullato);
+        QCOMPARE(m_dlg.testi(u"errore"_s), QStringList{PacchettoSede::TestoInvioInCorso});
+        QVERIFY(m_dlg.testi(u"domanda"_s).isEmpty());
+        QCOMPARE(marcati(m_p->db()), 1);
+
+        m_dlg.azzera();
+        invio.interrompi();
+        QVERIFY(invio.attendi(10000));
+        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{InvioSede::TestoFallito});
+    }
+
+    // The window follows the build and then the upload, which it can stop.
+    void finestraAvanzamento()
+    {
+        Presa muta(true);
+        prepara(u"ftp://127.0.0.1:"_s + QString::number(muta.porta) + u'/');
+        m_dlg.risposte = {true, true};
+        QWidget genitore;
+        InvioSede invio(m_dlg);
+        TDatiSys datiSys;
+        datiSys.CodSez = u"S99"_s;
+        QStringList passi;
+        int rilasci = 0;
+        int aggiornamenti = 0;
+        PreparazioneFilePerSede(
+            &genitore, m_p->dm(), m_dlg, invio, datiSys, [&] { ++rilasci; },
+            [&] { ++aggiornamenti; });
+        QCOMPARE(rilasci, 1);
+        QCOMPARE(aggiornamenti, 1);
+        auto* f = genitore.findChild<TFPacchettoSede*>(u"FPacchettoSede"_s);
+        QVERIFY(f && f->isVisible() && !f->isModal());
+        QCOMPARE(f->findChild<QProgressBar*>(u"BarraAvanzamento"_s)->maximum(), 1000);
+        auto* interrompi = f->findChild<QPushButton*>(u"BtnInterrompi"_s);
+        QVERIFY(interrompi->isEnabled());
+        interrompi->click();
+        QVERIFY(invio.attendi(10000));
+        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{InvioSede::TestoFallito});
+        QTRY_VERIFY(!genitore.findChild<TFPacchettoSede*>());
+    }
+
+    void strumentoMancante()
+    {
+        prepara(u"file:///dev/null"_s);
+        m_dlg.risposte = {true, true};
+        InvioSede invio(m_dlg);
+        invio.setProgramma(cartella() + u"/non-esiste/curl"_s);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::InvioNonAvviato);
+        QCOMPARE(m_dlg.testi(u"errore"_s).size(), 1);
+        QVERIFY(!m_dlg.testi(u"errore"_s).first().isEmpty());
+        QVERIFY(QFile::exists(copia()));
+        QVERIFY(QFile::exists(m_p->dm().percorso(u"S99XSEDE.ZIP"_s)));
+        QVERIFY(!invio.inCorso());
+    }
+
+    void compattaDbErrore()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati dlg;
+        QVERIFY(CompattaDb(p.db(), dlg));
+        QSqlQuery pendente(p.db());
+        QVERIFY(pendente.exec(u"select * from ateco2007"_s) && pendente.next());
+        QVERIFY(!CompattaDb(p.db(), dlg));
+        QCOMPARE(dlg.testi(u"messaggio"_s).size(), 1);
+        QVERIFY(dlg.testi(u"messaggio"_s).first().startsWith(u"Exception message = "_s));
+        QVERIFY(dlg.testi(u"messaggio"_s).first().contains(u"VACUUM"_s, Qt::CaseInsensitive));
+        pendente.finish();
+        QVERIFY(CompattaDb(p.db(), dlg));
+    }
+
+    void amministrazione_data()
+    {
+        QTest::addColumn<bool>("riuscito");
+        QTest::newRow("riuscito") << true;
+        QTest::newRow("porta rifiutata") << false;
+    }
+    void amministrazione()
+    {
+        QFETCH(bool, riuscito);
+        QTemporaryDir arrivo;
+        Presa chiusa(false);
+        prepara(riuscito ? QString(QUrl::fromLocalFile(arrivo.path()).toString() + u'/')
+                         : QString(u"ftp://127.0.0.1:"_s + QString::number(chiusa.porta) + u'/'));
+        Parametri(m_p->db(), m_dlg).WritedbParam(u"CODCST"_s, u"STRING"_s, u"C07"_s);
+        const int codice =
+            Amministrazione::esegui({u"corvalesi-admin"_s, u"pacchetto-sede"_s, cartella()});
+        QCOMPARE(codice, riuscito ? 0 : 1);
+        const QString archivio = m_p->dm().percorso(u"C07XSEDE.ZIP"_s);
+        QVERIFY(QFile::exists(archivio));
+        QCOMPARE(marcati(m_p->db()), 0);
+        if (riuscito)
+            QCOMPARE(contenuto(arrivo.filePath(u"C07XSEDE.ZIP"_s)), contenuto(archivio));
+    }
+};
+CORVALESI_REGISTRA_TEST(TestPacchettoSede)
+#include "tst_pacchettosede.moc"
