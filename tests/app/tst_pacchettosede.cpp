@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -477,14 +478,25 @@ private slots:
         prepara(riuscito ? QString(QUrl::fromLocalFile(arrivo.path()).toString() + u'/')
                          : QString(u"ftp://127.0.0.1:"_s + QString::number(chiusa.porta) + u'/'));
         Parametri(m_p->db(), m_dlg).WritedbParam(u"CODCST"_s, u"STRING"_s, u"C07"_s);
-        const int codice =
-            Amministrazione::esegui({u"corvalesi-admin"_s, u"pacchetto-sede"_s, cartella()});
+        QString testoOut;
+        QString testoErr;
+        QTextStream out(&testoOut);
+        QTextStream err(&testoErr);
+        const int codice = Amministrazione::esegui(
+            {u"corvalesi-admin"_s, u"pacchetto-sede"_s, cartella()}, out, err);
+        out.flush();
+        err.flush();
         QCOMPARE(codice, riuscito ? 0 : 1);
         const QString archivio = m_p->dm().percorso(u"C07XSEDE.ZIP"_s);
         QVERIFY(QFile::exists(archivio));
         QCOMPARE(marcati(m_p->db()), 0);
-        if (riuscito)
+        if (riuscito) {
             QCOMPARE(contenuto(arrivo.filePath(u"C07XSEDE.ZIP"_s)), contenuto(archivio));
+            QVERIFY(testoOut.contains(InvioSede::TestoRiuscito));
+        } else {
+            QVERIFY(testoErr.contains(InvioSede::TestoFallito));
+            QVERIFY(testoErr.contains(u"curl: (7)"_s));
+        }
     }
 };
 CORVALESI_REGISTRA_TEST(TestPacchettoSede)
