@@ -1,0 +1,393 @@
+#include "GrigliaSoci.h"
+
+#include "Avvio.h"
+#include "data/Dialoghi.h"
+#include "data/Sql.h"
+#include "data/UdmSoci.h"
+#include "ui/About.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The member grid. Typing in it does not search: Qt's own keyboard search would walk the
+// whole list row by row, and the search box does that job.
+class TabellaSoci : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    void keyboardSearch(const QString&) override {}
+};
+
+// A choice group: a titled frame of radio buttons in one row, one of them checked.
+QGroupBox* creaGruppo(QWidget* genitore, const QString& nome, const QString& titolo,
+                      const QStringList& voci, QButtonGroup*& gruppo)
+{
+    auto* box = new QGroupBox(titolo, genitore);
+    box->setObjectName(nome);
+    gruppo = new QButtonGroup(box);
+    gruppo->setExclusive(true);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(8, 4, 8, 4);
+    for (int i = 0; i < voci.size(); ++i) {
+        auto* r = new QRadioButton(voci.at(i), box);
+        r->setObjectName(nome + u'_' + QString::number(i));
+        gruppo->addButton(r, i);
+        l->addWidget(r);
+    }
+    gruppo->button(0)->setChecked(true);
+    return box;
+}
+
+// The navigator's pictures: a bar and/or a triangle pointing left or right.
+QIcon iconaNavigatore(bool destra, bool barra)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 40, 40));
+    const qreal x0 = barra ? (destra ? 3.0 : 6.0) : 4.5;
+    const qreal x1 = x0 + 7.0;
+    QPolygonF triangolo;
+    if (destra)
+        triangolo << QPointF(x0, 3) << QPointF(x1, 8) << QPointF(x0, 13);
+    else
+        triangolo << QPointF(x1, 3) << QPointF(x0, 8) << QPointF(x1, 13);
+    p.drawPolygon(triangolo);
+    if (barra)
+        p.drawRect(destra ? QRectF(x1 + 1, 3, 2, 10) : QRectF(x0 - 3, 3, 2, 10));
+    p.end();
+    return QIcon(pm);
+}
+
+// Leading and trailing blanks and control characters do not count in a search.
+QString testoRicerca(const QString& testo)
+{
+    qsizetype inizio = 0;
+    qsizetype fine = testo.size();
+    while (inizio < fine && testo.at(inizio).unicode() <= 0x20)
+        ++inizio;
+    while (fine > inizio && testo.at(fine - 1).unicode() <= 0x20)
+        --fine;
+    return testo.mid(inizio, fine - inizio);
+}
+
+} // namespace
+
+TFSoci::TFSoci(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_dialoghi(dialoghi), m_modello(new TModelloSoci(this))
+{
+    setObjectName(u"FSoci"_s);
+    setWindowTitle(Versione::Titolo);
+    setWindowIcon(QIcon(u":/images/logo.png"_s));
+    CreaControlli();
+    CreaMenu();
+    // Client area 714 x 384, larger when the fonts need it.
+    const QSize voluta(714, 384);
+    const QSize minima = centralWidget()->minimumSizeHint();
+    resize(qMax(voluta.width(), minima.width()),
+           qMax(voluta.height(), minima.height()) + menuBar()->sizeHint().height());
+}
+
+TFSoci::~TFSoci() = default;
+
+void TFSoci::CreaControlli()
+{
+    auto* centro = new QWidget(this);
+    centro->setObjectName(u"Centro"_s);
+    setCentralWidget(centro);
+
+    m_gruppoOrdine = creaGruppo(centro, u"RadioGroup1"_s, u"In Ordine di"_s,
+                                {u"Ditta"_s, u"Nome"_s, u"Codice"_s}, m_ordine);
+    m_gruppoOrdine->setToolTip(u"Selezionare l'ordinamento"_s);
+    m_gruppoStato = creaGruppo(centro, u"RGStatoSoci"_s, u"Stato Associati"_s,
+                               {u"Attivi"_s, u"Non Attivi"_s, u"Tutti"_s}, m_stato);
+    connect(m_ordine, &QButtonGroup::idClicked, this, [this] { CambiaQuery(); });
+    connect(m_stato, &QButtonGroup::idClicked, this, [this] { CambiaQuery(); });
+
+    m_lbCerca = new QLabel(u"Ricerca Ditta"_s, centro);
+    m_lbCerca->setObjectName(u"LbCerca"_s);
+    m_riCerca = new QLineEdit(centro);
+    m_riCerca->setObjectName(u"RiCerca"_s);
+    m_riCerca->setToolTip(u"Digitare i caratteri iniziali del campo da cercare"_s);
+    m_riCerca->setMinimumWidth(160);
+    m_riCerca->installEventFilter(this);
+    m_lbCerca->setBuddy(m_riCerca);
+    m_clearRic = new QPushButton(u"Clear"_s, centro);
+    m_clearRic->setObjectName(u"ClearRic"_s);
+    m_clearRic->setToolTip(u"Pulisce il campo ricerca"_s);
+    m_clearRic->setAutoDefault(false);
+    connect(m_clearRic, &QPushButton::clicked, this, [this] {
+        m_riCerca->clear();
+        m_riCerca->setFocus();
+    });
+
+    auto* cerca = new QGridLayout;
+    cerca->setContentsMargins(0, 0, 0, 0);
+    cerca->addWidget(m_lbCerca, 0, 0, 1, 2);
+    cerca->addWidget(m_riCerca, 1, 0);
+    cerca->addWidget(m_clearRic, 1, 1);
+    cerca->setColumnStretch(0, 1);
+
+    auto* alto = new QHBoxLayout;
+    alto->addWidget(m_gruppoOrdine);
+    alto->addWidget(m_gruppoStato);
+    alto->addSpacing(8);
+    alto->addLayout(cerca, 1);
+
+    m_griglia = new TabellaSoci(centro);
+    m_griglia->setObjectName(u"DBGSoci"_s);
+    m_griglia->setModel(m_modello);
+    m_griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_griglia->setTabKeyNavigation(false);
+    m_griglia->setWordWrap(false);
+    m_griglia->setCornerButtonEnabled(false);
+    m_griglia->setSortingEnabled(false);
+    m_griglia->setAlternatingRowColors(false);
+    auto* orizzontale = m_griglia->horizontalHeader();
+    orizzontale->setSectionResizeMode(QHeaderView::Interactive);
+    orizzontale->setSectionsMovable(false);
+    orizzontale->setHighlightSections(false);
+    const QFontMetrics fmTitoli(orizzontale->font());
+    for (int c = 0; c < TModelloSoci::NumColonne; ++c) {
+        const int titolo = fmTitoli.horizontalAdvance(TModelloSoci::titoloColonna(c)) + 14;
+        m_griglia->setColumnWidth(c, qMax(TModelloSoci::larghezzaColonna(c), titolo));
+    }
+    auto* verticale = m_griglia->verticalHeader();
+    verticale->setSectionResizeMode(QHeaderView::Fixed);
+    verticale->setDefaultSectionSize(m_griglia->fontMetrics().height() + 6);
+    verticale->setMinimumWidth(16);
+    verticale->setHighlightSections(false);
+    verticale->setDefaultAlignment(Qt::AlignCenter);
+    connect(m_griglia->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { rigaCambiata(); });
+
+    auto* navigatore = new QWidget(centro);
+    navigatore->setObjectName(u"DBNavigator1"_s);
+    auto* ln = new QHBoxLayout(navigatore);
+    ln->setContentsMargins(0, 0, 0, 0);
+    ln->setSpacing(0);
+    const auto pulsante = [&](const QString& nome, const QString& suggerimento, bool destra,
+                              bool barra, auto azione) {
+        auto* b = new QToolButton(navigatore);
+        b->setObjectName(nome);
+        b->setToolTip(suggerimento);
+        b->setIcon(iconaNavigatore(destra, barra));
+        b->setIconSize(QSize(16, 16));
+        b->setMinimumSize(32, 26);
+        b->setFocusPolicy(Qt::TabFocus);
+        connect(b, &QToolButton::clicked, this, azione);
+        ln->addWidget(b);
+        return b;
+    };
+    m_primo = pulsante(u"nbFirst"_s, u"Primo Record"_s, false, true, [this] { vaiARiga(0); });
+    m_precedente = pulsante(u"nbPrior"_s, u"Record Precedente"_s, false, false,
+                            [this] { vaiARiga(m_griglia->currentIndex().row() - 1); });
+    m_successivo = pulsante(u"nbNext"_s, u"Record Successivo"_s, true, false,
+                            [this] { vaiARiga(m_griglia->currentIndex().row() + 1); });
+    m_ultimo = pulsante(u"nbLast"_s, u"Ultimo Record"_s, true, true,
+                        [this] { vaiARiga(m_modello->rowCount() - 1); });
+
+    m_rigaPulsanti = new QHBoxLayout;
+    auto* basso = new QHBoxLayout;
+    basso->addWidget(navigatore);
+    basso->addStretch(1);
+    basso->addLayout(m_rigaPulsanti);
+
+    auto* tutto = new QVBoxLayout(centro);
+    tutto->setContentsMargins(6, 6, 6, 6);
+    tutto->addLayout(alto);
+    tutto->addWidget(m_griglia, 1);
+    tutto->addLayout(basso);
+
+    setTabOrder(m_gruppoOrdine, m_gruppoStato);
+    setTabOrder(m_gruppoStato, m_riCerca);
+    setTabOrder(m_riCerca, m_clearRic);
+    setTabOrder(m_clearRic, m_griglia);
+    setTabOrder(m_griglia, m_primo);
+    setTabOrder(m_primo, m_precedente);
+    setTabOrder(m_precedente, m_successivo);
+    setTabOrder(m_successivo, m_ultimo);
+    aggiornaNavigatore();
+}
+
+// The menu bar. Each menu is built in its block, entries in the order shown.
+void TFSoci::CreaMenu()
+{
+    // "&File"
+    QMenu* file = menuBar()->addMenu(u"&File"_s);
+    file->setObjectName(u"File1"_s);
+    file->addSeparator();
+    QAction* esci = file->addAction(u"&Esci"_s, this, [this] { close(); });
+    esci->setObjectName(u"Esci1"_s);
+
+    // "&Help"
+    QMenu* help = menuBar()->addMenu(u"&Help"_s);
+    help->setObjectName(u"Help1"_s);
+    QAction* guida = help->addAction(u"&Help"_s, this, [this] {
+        MostraHelp(u"MainForm"_s, m_dm.cartella(), DatiSys, m_dialoghi, this);
+    });
+    guida->setObjectName(u"Help2"_s);
+    help->addSeparator();
+    QAction* about = help->addAction(u"&About"_s, this, [this] {
+        MostraHelp(u"About"_s, m_dm.cartella(), DatiSys, m_dialoghi, this);
+    });
+    about->setObjectName(u"About1"_s);
+}
+
+bool TFSoci::avvia()
+{
+    if (!CaricaDatiSys(m_dm, m_dialoghi, DatiSys, Versioni))
+        return false;
+    setWindowTitle(TitoloPrincipale(DatiSys));
+    CambiaQuery();
+    m_riCerca->setFocus();
+    return true;
+}
+
+OrdineSoci TFSoci::ordine() const
+{
+    return OrdineSoci(qMax(0, m_ordine->checkedId()));
+}
+
+StatoSoci TFSoci::stato() const
+{
+    return StatoSoci(qMax(0, m_stato->checkedId()));
+}
+
+void TFSoci::CambiaQuery()
+{
+    const QuerySoci q = ComponiQuerySoci(ordine(), stato());
+    m_lbCerca->setText(q.etichetta);
+    try {
+        m_modello->apri(m_dm.soci(), q);
+    } catch (const ErroreDb& e) {
+        m_modello->chiudi();
+        m_dialoghi.errore(e.testo());
+    }
+    vaiARiga(0);
+    rigaCambiata();
+}
+
+void TFSoci::AggiornaLista(qint64 idSocio)
+{
+    const qint64 cercato = idSocio > 0 ? idSocio : codiceCorrente();
+    const int rigaPrima = m_griglia->currentIndex().row();
+    const QuerySoci q =
+        m_modello->aperto() ? m_modello->query() : ComponiQuerySoci(ordine(), stato());
+    try {
+        m_modello->apri(m_dm.soci(), q);
+        int riga = cercato > 0 ? m_modello->rigaDiCodice(cercato) : -1;
+        if (riga < 0)
+            riga = qMin(qMax(rigaPrima, 0), m_modello->rowCount() - 1);
+        vaiARiga(riga);
+    } catch (const ErroreDb& e) {
+        m_modello->chiudi();
+        m_dialoghi.errore(e.testo());
+    }
+    rigaCambiata();
+}
+
+qint64 TFSoci::codiceCorrente() const
+{
+    return m_modello->codiceDiRiga(m_griglia->currentIndex().row());
+}
+
+QSqlRecord TFSoci::socioCorrente() const
+{
+    return m_modello->recordDiRiga(m_griglia->currentIndex().row());
+}
+
+bool TFSoci::vaiASocio(qint64 idSocio)
+{
+    const int riga = m_modello->rigaDiCodice(idSocio);
+    if (riga < 0)
+        return false;
+    vaiARiga(riga);
+    return true;
+}
+
+void TFSoci::vaiARiga(int riga)
+{
+    if (riga < 0 || riga >= m_modello->rowCount())
+        return;
+    const int colonna = qMax(0, m_griglia->currentIndex().column());
+    const QModelIndex indice = m_modello->index(riga, colonna);
+    m_griglia->setCurrentIndex(indice);
+    m_griglia->scrollTo(indice);
+}
+
+void TFSoci::rigaCambiata()
+{
+    m_modello->setRigaCorrente(m_griglia->currentIndex().row());
+    aggiornaNavigatore();
+    emit socioCorrenteCambiato(codiceCorrente());
+}
+
+void TFSoci::aggiornaNavigatore()
+{
+    const int riga = m_griglia->currentIndex().row();
+    const int ultima = m_modello->rowCount() - 1;
+    const bool inizio = riga <= 0;
+    const bool fine = riga < 0 || riga >= ultima;
+    m_primo->setEnabled(!inizio);
+    m_precedente->setEnabled(!inizio);
+    m_successivo->setEnabled(!fine);
+    m_ultimo->setEnabled(!fine);
+}
+
+void TFSoci::RiCercaKeyUp()
+{
+    const QString testo = testoRicerca(m_riCerca->text());
+    try {
+        const int riga = m_modello->rigaDiRicerca(testo);
+        if (riga >= 0)
+            vaiARiga(riga);
+    } catch (const ErroreDb&) {
+        // Searching never reports anything: the current row stays.
+    }
+}
+
+bool TFSoci::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    if (oggetto == m_riCerca && evento->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(evento)->isAutoRepeat())
+        RiCercaKeyUp();
+    return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void TFSoci::chiudiSenzaChiedere()
+{
+    m_chiudiSenzaChiedere = true;
+    close();
+}
+
+void TFSoci::closeEvent(QCloseEvent* evento)
+{
+    if (m_chiudiSenzaChiedere ||
+        m_dialoghi.domanda(u"Vuoi USCIRE dall'applicativo?"_s, u"Attenzione !"_s)) {
+        evento->accept();
+        return;
+    }
+    evento->ignore();
+}

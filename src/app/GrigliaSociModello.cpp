@@ -1,0 +1,336 @@
+#include "GrigliaSociModello.h"
+
+#include "data/Sql.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QSqlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato)
+{
+    QuerySoci q;
+    q.istruzione = u"select * from soci"_s;
+    switch (stato) {
+    case StatoSoci::Attivi:
+        q.filtro = u"Flagattivo=true"_s;
+        break;
+    case StatoSoci::NonAttivi:
+        q.filtro = u"Flagattivo=false"_s;
+        break;
+    case StatoSoci::Tutti:
+        break;
+    }
+    if (!q.filtro.isEmpty())
+        q.istruzione += u" where "_s + q.filtro;
+    switch (ordine) {
+    case OrdineSoci::Ditta:
+        q.colonna = u"ditta"_s;
+        q.etichetta = u"Ricerca Ditta"_s;
+        break;
+    case OrdineSoci::Nome:
+        q.colonna = u"nomecognome"_s;
+        q.etichetta = u"Ricerca Nome"_s;
+        break;
+    case OrdineSoci::Codice:
+        q.colonna = u"idsocio"_s;
+        q.etichetta = u"Ricerca Cod.Socio"_s;
+        break;
+    }
+    q.istruzione += u" order by "_s + q.colonna;
+    return q;
+}
+
+namespace {
+const QString kColonne = u"IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, Prov, "
+                         "Via, Num, CAP, CodFisc, PIva"_s;
+
+struct InfoColonna
+{
+    const char16_t* nome;
+    const char16_t* titolo;
+    int larghezza;
+};
+constexpr InfoColonna kInfo[TModelloSoci::NumColonne] = {
+    {u"IDSocio", u"CodAssoc.", 54},
+    {u"FlagAttivo", u"Attivo", 40},
+    {u"FlagVariato", u"Da sped.", 48},
+    {u"Ditta", u"Ragione Sociale", 247},
+    {u"NomeCognome", u"Nominativo", 193},
+    {u"Comune", u"Comune", 64},
+    {u"Prov", u"Prov", 64},
+    {u"Via", u"Via", 64},
+    {u"Num", u"Num", 64},
+    {u"CAP", u"CAP", 64},
+    {u"CodFisc", u"Cod.Fisc.", 64},
+    {u"PIva", u"P.Iva", 64},
+};
+
+bool perCodice(const QuerySoci& q)
+{
+    return q.colonna == u"idsocio"_s;
+}
+} // namespace
+
+QString TModelloSoci::nomeColonna(int c)
+{
+    return c >= 0 && c < NumColonne ? QString::fromUtf16(kInfo[c].nome) : QString();
+}
+
+QString TModelloSoci::titoloColonna(int c)
+{
+    return c >= 0 && c < NumColonne ? QString::fromUtf16(kInfo[c].titolo) : QString();
+}
+
+int TModelloSoci::larghezzaColonna(int c)
+{
+    return c >= 0 && c < NumColonne ? kInfo[c].larghezza : 64;
+}
+
+TModelloSoci::TModelloSoci(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TModelloSoci::chiudi()
+{
+    beginResetModel();
+    m_aperto = false;
+    m_righe = 0;
+    m_rigaCorrente = -1;
+    m_pagine.clear();
+    m_usoPagine.clear();
+    endResetModel();
+}
+
+void TModelloSoci::apri(const QSqlDatabase& db, const QuerySoci& query)
+{
+    beginResetModel();
+    m_db = db;
+    m_query = query;
+    m_aperto = false;
+    m_righe = 0;
+    m_rigaCorrente = -1;
+    m_pagine.clear();
+    m_usoPagine.clear();
+    try {
+        QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove({}));
+        m_righe = q.next() ? q.value(0).toInt() : 0;
+        m_aperto = true;
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+QString TModelloSoci::dove(const QString& condizione) const
+{
+    if (m_query.filtro.isEmpty() && condizione.isEmpty())
+        return {};
+    if (m_query.filtro.isEmpty())
+        return u" where "_s + condizione;
+    if (condizione.isEmpty())
+        return u" where "_s + m_query.filtro;
+    return u" where "_s + m_query.filtro + u" and ("_s + condizione + u')';
+}
+
+const QList<TModelloSoci::Riga>* TModelloSoci::pagina(int numero) const
+{
+    auto trovata = m_pagine.constFind(numero);
+    if (trovata != m_pagine.cend()) {
+        if (m_usoPagine.isEmpty() || m_usoPagine.last() != numero) {
+            m_usoPagine.removeOne(numero);
+            m_usoPagine.append(numero);
+        }
+        return &trovata.value();
+    }
+    QList<Riga> righe;
+    righe.reserve(RighePagina);
+    try {
+        QString ordine = u" order by "_s + m_query.colonna;
+        if (!perCodice(m_query))
+            ordine += u", idsocio"_s;
+        QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s + dove({}) +
+                                             ordine + u" limit :quante offset :salta"_s);
+        q.setForwardOnly(true);
+        q.bindValue(u":quante"_s, RighePagina);
+        q.bindValue(u":salta"_s, qint64(numero) * RighePagina);
+        Sql::esegui(q);
+        while (q.next()) {
+            Riga r;
+            for (int c = 0; c < NumColonne; ++c)
+                r[c] = q.value(c);
+            righe.append(std::move(r));
+        }
+    } catch (const ErroreDb&) {
+        // Painting cannot report: the rows stay blank until the next rebuild.
+        return nullptr;
+    }
+    if (m_pagine.size() >= PagineInMemoria && !m_usoPagine.isEmpty())
+        m_pagine.remove(m_usoPagine.takeFirst());
+    m_usoPagine.append(numero);
+    return &m_pagine.insert(numero, std::move(righe)).value();
+}
+
+int TModelloSoci::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_righe;
+}
+
+int TModelloSoci::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : NumColonne;
+}
+
+QVariant TModelloSoci::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_righe)
+        return {};
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole: {
+        const auto* p = pagina(index.row() / RighePagina);
+        const int i = index.row() % RighePagina;
+        if (!p || i >= p->size())
+            return {};
+        const QVariant& v = p->at(i)[c];
+        if (c == CFlagAttivo || c == CFlagVariato)
+            return v.toInt() != 0 ? u"*"_s : QString();
+        return v;
+    }
+    case Qt::BackgroundRole:
+        if (c == CFlagAttivo)
+            return QBrush(QColor(255, 255, 0));
+        if (c == CFlagVariato)
+            return QBrush(QColor(0, 255, 255));
+        return {};
+    case Qt::ForegroundRole:
+        if (c == CFlagAttivo || c == CFlagVariato)
+            return QBrush(Qt::black);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (c == CFlagAttivo || c == CFlagVariato)
+            return int(Qt::AlignCenter);
+        if (c == CIDSocio)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TModelloSoci::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return titoloColonna(section);
+    return section == m_rigaCorrente ? u"\u25B6"_s : QString();
+}
+
+Qt::ItemFlags TModelloSoci::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void TModelloSoci::setRigaCorrente(int riga)
+{
+    if (riga == m_rigaCorrente)
+        return;
+    const int prima = m_rigaCorrente;
+    m_rigaCorrente = riga;
+    if (prima >= 0 && prima < m_righe)
+        emit headerDataChanged(Qt::Vertical, prima, prima);
+    if (riga >= 0 && riga < m_righe)
+        emit headerDataChanged(Qt::Vertical, riga, riga);
+}
+
+int TModelloSoci::contaPrima(const QVariant& chiave, qint64 idSocio) const
+{
+    const QString& col = m_query.colonna;
+    QSqlQuery q;
+    if (perCodice(m_query)) {
+        q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(u"idsocio < :id"_s),
+                        {{u":id"_s, idSocio}});
+    } else if (chiave.isNull()) {
+        // Empty sort values come first.
+        q = Sql::esegui(
+            m_db, u"select count(*) from soci"_s + dove(col + u" is null and idsocio < :id"_s),
+            {{u":id"_s, idSocio}});
+    } else {
+        q = Sql::esegui(m_db,
+                        u"select (select count(*) from soci"_s + dove(col + u" is null"_s) +
+                            u") + (select count(*) from soci"_s + dove(col + u" < :chiave"_s) +
+                            u") + (select count(*) from soci"_s +
+                            dove(col + u" = :chiave2 and idsocio < :id"_s) + u')',
+                        {{u":chiave"_s, chiave}, {u":chiave2"_s, chiave}, {u":id"_s, idSocio}});
+    }
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int TModelloSoci::rigaDiCodice(qint64 idSocio) const
+{
+    if (!m_aperto)
+        return -1;
+    const QString& col = m_query.colonna;
+    QSqlQuery q = Sql::esegui(m_db, u"select "_s + col + u" from soci"_s + dove(u"idsocio = :id"_s),
+                              {{u":id"_s, idSocio}});
+    if (!q.next())
+        return -1;
+    const QVariant chiave = q.value(0);
+    q.finish();
+    return contaPrima(chiave, idSocio);
+}
+
+int TModelloSoci::rigaDiRicerca(const QString& testo) const
+{
+    if (!m_aperto || m_righe == 0)
+        return -1;
+    if (perCodice(m_query)) {
+        if (testo.isEmpty() || testo.size() > 18)
+            return -1;
+        for (QChar ch : testo)
+            if (ch < u'0' || ch > u'9')
+                return -1;
+        return rigaDiCodice(testo.toLongLong());
+    }
+    if (testo.isEmpty())
+        return 0;
+    const QString& col = m_query.colonna;
+    // The first row at or after the text in the list's order, by the index of the column.
+    QSqlQuery q = Sql::esegui(m_db,
+                              u"select "_s + col + u" from soci"_s + dove(col + u" >= :testo"_s) +
+                                  u" order by "_s + col + u", idsocio limit 1"_s,
+                              {{u":testo"_s, testo}});
+    if (!q.next() || !q.value(0).toString().startsWith(testo, Qt::CaseInsensitive))
+        return -1;
+    q.finish();
+    q = Sql::esegui(m_db,
+                    u"select (select count(*) from soci"_s + dove(col + u" is null"_s) +
+                        u") + (select count(*) from soci"_s + dove(col + u" < :testo"_s) + u')',
+                    {{u":testo"_s, testo}});
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+qint64 TModelloSoci::codiceDiRiga(int riga) const
+{
+    if (riga < 0 || riga >= m_righe)
+        return 0;
+    const auto* p = pagina(riga / RighePagina);
+    const int i = riga % RighePagina;
+    if (!p || i >= p->size())
+        return 0;
+    return p->at(i)[CIDSocio].toLongLong();
+}
+
+QSqlRecord TModelloSoci::recordDiRiga(int riga) const
+{
+    const qint64 id = codiceDiRiga(riga);
+    if (id == 0)
+        return {};
+    QSqlQuery q = Sql::esegui(m_db, u"select * from soci where IDSocio=:id"_s, {{u":id"_s, id}});
+    if (!q.next())
+        return {};
+    return q.record();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariant>
+#include <array>
+
+// The two choices of the main window and the member list they give.
+enum class OrdineSoci
+{
+    Ditta = 0,
+    Nome = 1,
+    Codice = 2
+};
+enum class StatoSoci
+{
+    Attivi = 0,
+    NonAttivi = 1,
+    Tutti = 2
+};
+
+struct QuerySoci
+{
+    QString istruzione; // the statement as the list is defined ("select * from soci ...")
+    QString filtro;     // its where clause without "where", empty for every member
+    QString colonna;    // the ordering column
+    QString etichetta;  // text of the search label
+};
+
+// `CambiaQuery`'s statement for the two choices.
+QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato);
+
+// The member grid's rows, read-only. It never holds the whole list: the row count comes from
+// count(*), rows are read in pages on demand (a bounded cache) and the row of a search is
+// found by SQL. Rows with equal sort values are ordered by IDSocio so that pages are stable.
+class TModelloSoci : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Colonna
+    {
+        CIDSocio,
+        CFlagAttivo,
+        CFlagVariato,
+        CDitta,
+        CNomeCognome,
+        CComune,
+        CProv,
+        CVia,
+        CNum,
+        CCAP,
+        CCodFisc,
+        CPIva,
+        NumColonne
+    };
+    static constexpr int RighePagina = 128;
+    static constexpr int PagineInMemoria = 64;
+
+    explicit TModelloSoci(QObject* parent = nullptr);
+
+    // Reads the list of `query` on `db`: counts it and drops every cached page. Throws
+    // ErroreDb; the list is then empty.
+    void apri(const QSqlDatabase& db, const QuerySoci& query);
+    // Empties the list (a failed rebuild leaves it closed).
+    void chiudi();
+    bool aperto() const { return m_aperto; }
+    const QuerySoci& query() const { return m_query; }
+
+    // Row of the member in the list, or -1 when the list does not hold it.
+    int rigaDiCodice(qint64 idSocio) const;
+    // Row of the first member whose sort value begins with `testo` (letter case ignored);
+    // -1 when none. With the ordering by code, `testo` must be a whole number.
+    int rigaDiRicerca(const QString& testo) const;
+    // Member code of a row; 0 for a row outside the list.
+    qint64 codiceDiRiga(int riga) const;
+    // Every column of a row's member, read afresh; empty when the row is outside the list.
+    QSqlRecord recordDiRiga(int riga) const;
+
+    // The row shown with the indicator in the row header.
+    void setRigaCorrente(int riga);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Column names, titles and widths of the grid.
+    static QString nomeColonna(int c);
+    static QString titoloColonna(int c);
+    static int larghezzaColonna(int c);
+
+private:
+    using Riga = std::array<QVariant, NumColonne>;
+    const QList<Riga>* pagina(int numero) const;
+    QString dove(const QString& condizione) const;
+    int contaPrima(const QVariant& chiave, qint64 idSocio) const;
+
+    QSqlDatabase m_db;
+    QuerySoci m_query;
+    bool m_aperto = false;
+    int m_righe = 0;
+    int m_rigaCorrente = -1;
+    mutable QHash<int, QList<Riga>> m_pagine;
+    mutable QList<int> m_usoPagine; // most recent last
+};

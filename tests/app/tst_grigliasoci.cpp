@@ -1,0 +1,376 @@
+#include "app/GrigliaSoci.h"
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/Sql.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+struct Socio
+{
+    int id;
+    QVariant ditta;
+    QString nome;
+    bool attivo;
+};
+
+// Active in firm order: 30 (no firm), 5 (empty firm), 1, 7, 12, 3; ceased: 20, 25.
+const Socio kSoci[] = {
+    {1, u"Bianchi Costruzioni srl"_s, u"Bianchi Luca"_s, true},
+    {3, u"ROSSI srl"_s, u"Zanardi Pietro"_s, true},
+    {5, u""_s, u"Gialli Carla"_s, true},
+    {7, u"rosa Fiori"_s, u"rossi Maria"_s, true},
+    {12, u"Rossetti Impianti"_s, u"Rossetti Ugo"_s, true},
+    {20, u"Zeta Trasporti"_s, u"Neri Paolo"_s, false},
+    {25, u"Rossini sas"_s, u"Rossini Elda"_s, false},
+    {30, QVariant(), u"Abate Ugo"_s, true},
+};
+
+void inserisci(const QSqlDatabase& db, int id, const QVariant& ditta, const QString& nome,
+               bool attivo)
+{
+    Sql::esegui(db,
+                u"insert into soci (IDSocio, Ditta, NomeCognome, FlagAttivo, FlagVariato, "
+                "TipoSocio) values (:id, :ditta, :nome, :attivo, 0, 1)"_s,
+                {{u":id"_s, id}, {u":ditta"_s, ditta}, {u":nome"_s, nome}, {u":attivo"_s, attivo}});
+}
+
+void riempi(const QSqlDatabase& db)
+{
+    for (const Socio& s : kSoci)
+        inserisci(db, s.id, s.ditta, s.nome, s.attivo);
+}
+
+void scegli(TFSoci& f, const char* gruppo, int voce)
+{
+    auto* box = f.findChild<QGroupBox*>(QString::fromLatin1(gruppo));
+    QVERIFY(box);
+    const auto bottoni = box->findChildren<QRadioButton*>();
+    QVERIFY(voce < bottoni.size());
+    bottoni.at(voce)->click();
+}
+
+// Codes of the list in the grid's order, read through the model.
+QList<qint64> codici(const TModelloSoci& m)
+{
+    QList<qint64> r;
+    for (int i = 0; i < m.rowCount(); ++i)
+        r << m.codiceDiRiga(i);
+    return r;
+}
+} // namespace
+
+class TestGrigliaSoci : public QObject
+{
+    Q_OBJECT
+private slots:
+    void istruzioni_data()
+    {
+        QTest::addColumn<int>("ordine");
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("etichetta");
+        const QString base = u"select * from soci"_s;
+        const QString w[] = {u" where Flagattivo=true"_s, u" where Flagattivo=false"_s, QString()};
+        const QString o[] = {u" order by ditta"_s, u" order by nomecognome"_s,
+                             u" order by idsocio"_s};
+        const QString e[] = {u"Ricerca Ditta"_s, u"Ricerca Nome"_s, u"Ricerca Cod.Socio"_s};
+        const char* no[] = {"Ditta", "Nome", "Codice"};
+        const char* ns[] = {"Attivi", "Non Attivi", "Tutti"};
+        for (int s = 0; s < 3; ++s)
+            for (int oo = 0; oo < 3; ++oo)
+                QTest::addRow("%s, %s", ns[s], no[oo]) << oo << s << base + w[s] + o[oo] << e[oo];
+    }
+    void istruzioni()
+    {
+        QFETCH(int, ordine);
+        QFETCH(int, stato);
+        QFETCH(QString, sql);
+        QFETCH(QString, etichetta);
+        const QuerySoci q = ComponiQuerySoci(OrdineSoci(ordine), StatoSoci(stato));
+        QCOMPARE(q.istruzione, sql);
+        QCOMPARE(q.etichetta, etichetta);
+
+        // The same through the window's two choices.
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        QCOMPARE(f.modello().query().istruzione,
+                 u"select * from soci where Flagattivo=true order by ditta"_s);
+        scegli(f, "RGStatoSoci", stato);
+        scegli(f, "RadioGroup1", ordine);
+        QCOMPARE(f.modello().query().istruzione, sql);
+        QCOMPARE(f.findChild<QLabel*>(u"LbCerca"_s)->text(), etichetta);
+        QCOMPARE(f.griglia()->currentIndex().row(), 0);
+        QVERIFY(d.eventi.isEmpty());
+    }
+
+    void ordineDelleRighe_data()
+    {
+        QTest::addColumn<int>("ordine");
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<QList<qint64>>("attesi");
+        QTest::newRow("attivi per ditta") << 0 << 0 << QList<qint64>{30, 5, 1, 7, 12, 3};
+        QTest::newRow("attivi per nome") << 1 << 0 << QList<qint64>{30, 1, 5, 12, 7, 3};
+        QTest::newRow("non attivi per codice") << 2 << 1 << QList<qint64>{20, 25};
+        QTest::newRow("tutti per ditta") << 0 << 2 << QList<qint64>{30, 5, 1, 7, 12, 3, 25, 20};
+    }
+    void ordineDelleRighe()
+    {
+        QFETCH(int, ordine);
+        QFETCH(int, stato);
+        QFETCH(QList<qint64>, attesi);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        TModelloSoci m;
+        m.apri(p.db(), ComponiQuerySoci(OrdineSoci(ordine), StatoSoci(stato)));
+        QCOMPARE(codici(m), attesi);
+        for (int i = 0; i < attesi.size(); ++i)
+            QCOMPARE(m.rigaDiCodice(attesi.at(i)), i);
+        QCOMPARE(m.rigaDiCodice(999), -1);
+    }
+
+    void colonne()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        Sql::eseguiDiretto(p.db(), u"update soci set FlagVariato=1 where IDSocio=7"_s);
+        TModelloSoci m;
+        m.apri(p.db(), ComponiQuerySoci(OrdineSoci::Ditta, StatoSoci::Tutti));
+        QCOMPARE(m.columnCount(), 12);
+        const int r7 = m.rigaDiCodice(7);
+        const int r20 = m.rigaDiCodice(20);
+        QCOMPARE(m.data(m.index(r7, TModelloSoci::CFlagAttivo)).toString(), u"*"_s);
+        QCOMPARE(m.data(m.index(r7, TModelloSoci::CFlagVariato)).toString(), u"*"_s);
+        QCOMPARE(m.data(m.index(r20, TModelloSoci::CFlagAttivo)).toString(), QString());
+        QCOMPARE(m.data(m.index(r20, TModelloSoci::CFlagVariato)).toString(), QString());
+        QCOMPARE(m.data(m.index(r7, TModelloSoci::CDitta)).toString(), u"rosa Fiori"_s);
+        QCOMPARE(m.headerData(TModelloSoci::CIDSocio, Qt::Horizontal).toString(), u"CodAssoc."_s);
+        QCOMPARE(m.headerData(TModelloSoci::CFlagVariato, Qt::Horizontal).toString(),
+                 u"Da sped."_s);
+        QCOMPARE(m.headerData(TModelloSoci::CDitta, Qt::Horizontal).toString(),
+                 u"Ragione Sociale"_s);
+        QVERIFY(!(m.flags(m.index(r7, TModelloSoci::CDitta)) & Qt::ItemIsEditable));
+    }
+
+    void ricerca_data()
+    {
+        QTest::addColumn<int>("ordine");
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<qint64>("atteso"); // current member afterwards
+        QTest::newRow("r") << 0 << 0 << u"r"_s << qint64(7);
+        QTest::newRow("ros") << 0 << 0 << u"ros"_s << qint64(7);
+        QTest::newRow("ross") << 0 << 0 << u"ross"_s << qint64(12);
+        QTest::newRow("RoSSi") << 0 << 0 << u"RoSSi"_s << qint64(3);
+        QTest::newRow("blank e maiuscole") << 0 << 0 << u"  BIAN"_s << qint64(1);
+        QTest::newRow("nessuna: resta") << 0 << 0 << u"rossi srl x"_s << qint64(3);
+        QTest::newRow("cessato non in lista") << 0 << 0 << u"zeta"_s << qint64(30);
+        QTest::newRow("cessato in tutti") << 0 << 2 << u"zeta"_s << qint64(20);
+        QTest::newRow("nome") << 1 << 0 << u"ROSSI"_s << qint64(7);
+        QTest::newRow("nome ross") << 1 << 0 << u"rosse"_s << qint64(12);
+        QTest::newRow("codice 12") << 2 << 0 << u"12"_s << qint64(12);
+        QTest::newRow("codice 12a") << 2 << 0 << u"12a"_s << qint64(12);
+        QTest::newRow("codice 2") << 2 << 0 << u"2"_s << qint64(1);
+        QTest::newRow("codice cessato") << 2 << 0 << u"20"_s << qint64(1);
+        QTest::newRow("codice cessato in tutti") << 2 << 2 << u"20"_s << qint64(20);
+    }
+    void ricerca()
+    {
+        QFETCH(int, ordine);
+        QFETCH(int, stato);
+        QFETCH(QString, tasti);
+        QFETCH(qint64, atteso);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        scegli(f, "RGStatoSoci", stato);
+        scegli(f, "RadioGroup1", ordine);
+        auto* cerca = f.findChild<QLineEdit*>(u"RiCerca"_s);
+        QTest::keyClicks(cerca, tasti);
+        QCOMPARE(f.codiceCorrente(), atteso);
+        QCOMPARE(f.griglia()->currentIndex().row(), f.modello().rigaDiCodice(atteso));
+        QVERIFY(d.eventi.isEmpty());
+    }
+
+    void ricercaCodiceConLettera()
+    {
+        // "12a" typed at once does nothing; "12" alone moves to member 12.
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        scegli(f, "RadioGroup1", 2);
+        auto* cerca = f.findChild<QLineEdit*>(u"RiCerca"_s);
+        const qint64 prima = f.codiceCorrente();
+        cerca->setText(u"12a"_s);
+        QTest::keyRelease(cerca, Qt::Key_A);
+        QCOMPARE(f.codiceCorrente(), prima);
+        cerca->setText(u"12"_s);
+        QTest::keyRelease(cerca, Qt::Key_2);
+        QCOMPARE(f.codiceCorrente(), qint64(12));
+
+        // Changing a choice keeps the text and does not search again.
+        scegli(f, "RadioGroup1", 0);
+        QCOMPARE(cerca->text(), u"12"_s);
+        QCOMPARE(f.griglia()->currentIndex().row(), 0);
+        QTest::mouseClick(f.findChild<QPushButton*>(u"ClearRic"_s), Qt::LeftButton);
+        QVERIFY(cerca->text().isEmpty());
+    }
+
+    void navigatore()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        auto* primo = f.findChild<QToolButton*>(u"nbFirst"_s);
+        auto* prec = f.findChild<QToolButton*>(u"nbPrior"_s);
+        auto* succ = f.findChild<QToolButton*>(u"nbNext"_s);
+        auto* ultimo = f.findChild<QToolButton*>(u"nbLast"_s);
+        QCOMPARE(primo->toolTip(), u"Primo Record"_s);
+        QCOMPARE(prec->toolTip(), u"Record Precedente"_s);
+        QCOMPARE(succ->toolTip(), u"Record Successivo"_s);
+        QCOMPARE(ultimo->toolTip(), u"Ultimo Record"_s);
+        QVERIFY(!primo->isEnabled());
+        QTest::mouseClick(succ, Qt::LeftButton);
+        QCOMPARE(f.codiceCorrente(), qint64(5));
+        QTest::mouseClick(ultimo, Qt::LeftButton);
+        QCOMPARE(f.codiceCorrente(), qint64(3));
+        QVERIFY(!succ->isEnabled() && !ultimo->isEnabled());
+        QTest::mouseClick(prec, Qt::LeftButton);
+        QCOMPARE(f.codiceCorrente(), qint64(12));
+        QTest::mouseClick(primo, Qt::LeftButton);
+        QCOMPARE(f.codiceCorrente(), qint64(30));
+    }
+
+    void aggiornaTieneIlSocio()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        riempi(p.db());
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        QVERIFY(f.vaiASocio(12));
+        const int prima = f.griglia()->currentIndex().row();
+        inserisci(p.db(), 40, u"Acme"_s, u"Zoppi"_s, true);
+        f.AggiornaLista();
+        QCOMPARE(f.codiceCorrente(), qint64(12));
+        QCOMPARE(f.griglia()->currentIndex().row(), prima + 1);
+        QCOMPARE(f.modello().rowCount(), 7);
+        QCOMPARE(f.socioCorrente().value(u"Ditta"_s).toString(), u"Rossetti Impianti"_s);
+
+        // A member that left the list: the current row stays where it was.
+        Sql::eseguiDiretto(p.db(), u"update soci set FlagAttivo=0 where IDSocio=12"_s);
+        f.AggiornaLista();
+        QCOMPARE(f.griglia()->currentIndex().row(), prima + 1);
+        QCOMPARE(f.codiceCorrente(), qint64(3));
+        // A member named by the caller becomes current.
+        f.AggiornaLista(40);
+        QCOMPARE(f.codiceCorrente(), qint64(40));
+        QVERIFY(d.eventi.isEmpty());
+    }
+
+    void listaLungaAPagine()
+    {
+        // More rows than several pages, many with equal firm names: every row appears once,
+        // in the order of the firm name then the code, and each is found again by its code.
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        {
+            Transazione t(p.db());
+            for (int i = 1; i <= 700; ++i)
+                inserisci(p.db(), i, i % 97 == 0 ? QVariant() : QVariant(u"Ditta %1"_s.arg(i % 40)),
+                          u"Nome %1"_s.arg(i), i % 3 != 0);
+            t.commit();
+        }
+        QList<qint64> attesi;
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci where FlagAttivo=1 "
+                                          "order by Ditta, IDSocio"_s);
+        while (q.next())
+            attesi << q.value(0).toLongLong();
+        TModelloSoci m;
+        m.apri(p.db(), ComponiQuerySoci(OrdineSoci::Ditta, StatoSoci::Attivi));
+        QCOMPARE(m.rowCount(), int(attesi.size()));
+        for (int i = attesi.size() - 1; i >= 0; i -= 3)
+            QCOMPARE(m.codiceDiRiga(i), attesi.at(i));
+        QCOMPARE(codici(m), attesi);
+        for (int i = 0; i < attesi.size(); i += 7)
+            QCOMPARE(m.rigaDiCodice(attesi.at(i)), i);
+        QCOMPARE(m.rigaDiRicerca(u"ditta 3"_s), int(attesi.indexOf(43)));
+    }
+
+    void chiusura()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati d;
+        d.risposte = {false, true};
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        f.show();
+        QAction* esci = f.findChild<QAction*>(u"Esci1"_s);
+        QVERIFY(esci);
+        QCOMPARE(esci->text(), u"&Esci"_s);
+        esci->trigger();
+        QVERIFY(f.isVisible());
+        QCOMPARE(d.eventi.size(), 1);
+        QCOMPARE(d.eventi.at(0).tipo, u"domanda"_s);
+        QCOMPARE(d.eventi.at(0).testo, u"Vuoi USCIRE dall'applicativo?"_s);
+        QCOMPARE(d.eventi.at(0).titolo, u"Attenzione !"_s);
+        QVERIFY(f.close());
+        QVERIFY(!f.isVisible());
+        QCOMPARE(d.eventi.size(), 2);
+
+        // The end asked for by the program itself asks nothing.
+        f.show();
+        d.azzera();
+        f.chiudiSenzaChiedere();
+        QVERIFY(!f.isVisible());
+        QVERIFY(d.eventi.isEmpty());
+    }
+
+    void menuEAiuto()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati d;
+        QStringList aperte;
+        d.gestoreModale = [&aperte](QDialog& w) {
+            aperte << w.objectName();
+            return 0;
+        };
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        f.findChild<QAction*>(u"Help2"_s)->trigger();
+        f.findChild<QAction*>(u"About1"_s)->trigger();
+        // Either the help box opened twice or the missing help text was reported twice.
+        QCOMPARE(aperte.size() + d.testi(u"messaggio"_s).size(), 2);
+    }
+};
+CORVALESI_REGISTRA_TEST(TestGrigliaSoci)
+#include "tst_grigliasoci.moc"
