@@ -19,8 +19,8 @@ const QString kCfCaratteri = u"Il codice fiscale contiene dei caratteri non vali
                              "caratteri validi sono le lettere e le cifre."_s;
 
 // Odd positions of the fiscal code: value of A..Z (a digit counts as the letter of its place).
-constexpr int kDispari[26] = {1,  0,  5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
-                              20, 11, 3,  6,  8,  12, 14, 16, 10, 22, 25, 24, 23};
+constexpr int kDispari[26] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
+                              20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
 
 bool cifra(QChar c)
 {
@@ -86,10 +86,15 @@ EsitoControllo CheckCodiceFiscale(const QString& testo)
             return {false, kCf11Caratteri};
         return {false, kCfControllo};
     }
-    const QString t = testo.toUpper();
-    for (QChar c : t)
+    // Upper-case one character at a time: a whole-string conversion may change the length
+    // ("ß" becomes "SS") and move the check character.
+    QString t(16, u' ');
+    for (int i = 0; i < 16; ++i) {
+        const QChar c = testo.at(i).toUpper();
         if (!cifra(c) && !lettera(c))
             return {false, kCfCaratteri};
+        t[i] = c;
+    }
     if (CarattereControlloCodiceFiscale(t) != t.at(15))
         return {false, kCfControllo};
     return {};

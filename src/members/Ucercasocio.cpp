@@ -1,0 +1,77 @@
+#include "Ucercasocio.h"
+
+#include "ArchivioSoci.h"
+#include "data/Dialoghi.h"
+#include "data/Sql.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+TFCercaSocio::TFCercaSocio(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* parent)
+    : QDialog(parent), m_db(db), m_dialoghi(dialoghi)
+{
+    setObjectName(u"FCercaSocio"_s);
+    setWindowTitle(u"Ricerca socio"_s);
+    auto* istruzioni = new QLabel(u"Immetti una parte del nominativo da cercare e premi il "
+                                  "pulsante, poi clicka sull'Associato che  vuoi selezionare"_s,
+                                  this);
+    istruzioni->setWordWrap(true);
+    EdCerca = new QLineEdit(this);
+    EdCerca->setObjectName(u"EdCerca"_s);
+    auto* cerca = new QPushButton(u"Cerca"_s, this);
+    cerca->setObjectName(u"BtnCerca"_s);
+    cerca->setDefault(true);
+    connect(cerca, &QPushButton::clicked, this, &TFCercaSocio::Cerca);
+
+    m_modello = new QStandardItemModel(0, 2, this);
+    m_modello->setHorizontalHeaderLabels({u"Id.Assoc."_s, u"ditta"_s});
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setModel(m_modello);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(DBGrid1, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { Scegli(i.row()); });
+
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(EdCerca, 1);
+    riga->addWidget(cerca);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addWidget(istruzioni);
+    tutto->addLayout(riga);
+    tutto->addWidget(DBGrid1, 1);
+    resize(520, 420);
+}
+
+void TFCercaSocio::Cerca()
+{
+    m_modello->removeRows(0, m_modello->rowCount());
+    try {
+        const auto ditte = ArchivioSoci(m_db).CercaDitte(EdCerca->text());
+        for (const auto& d : ditte)
+            m_modello->appendRow(
+                {new QStandardItem(QString::number(d.idSocio)), new QStandardItem(d.nome)});
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
+    DBGrid1->resizeColumnToContents(0);
+}
+
+void TFCercaSocio::Scegli(int riga)
+{
+    if (riga < 0 || riga >= m_modello->rowCount())
+        return;
+    m_scelta = Scelta{m_modello->item(riga, 0)->text().toInt(), m_modello->item(riga, 1)->text()};
+    accept();
+}

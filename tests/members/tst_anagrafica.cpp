@@ -1,0 +1,494 @@
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/DatiSys.h"
+#include "data/Sql.h"
+#include "data/UFuncs.h"
+#include "members/UAnagrafica.h"
+#include "members/UAtecoFin.h"
+#include "members/Ucercasocio.h"
+#include "ui/CampoData.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A member row written straight into the table.
+void inserisci(const QSqlDatabase& db, int id, int tipo, bool privato, bool attivo,
+               const QString& ditta, const QString& adesione, bool consenso = false,
+               const QString& cf = {}, const QString& piva = {})
+{
+    Sql::esegui(db,
+                u"insert into soci (IDSocio, TipoSocio, FlagPrivato, FlagAttivo, Ditta, "
+                "NomeCognome, NatoA, NatoIl, Comune, Prov, Via, Num, CAP, CodFisc, PIva, "
+                "Ateco2007, Attivita, DataAdesione, DataCess, ConsensoPrivacy, FlagVariato, "
+                "DataUltAgg, IdDittaRif, CodISTAT) values (:id, :tipo, :priv, :att, :ditta, "
+                "'Mario Esempio', 'Roma', '1970-06-15', 'Roma', 'RM', 'Via Appia', '3', '00100', "
+                ":cf, :piva, :ateco, :attivita, :ades, :cess, :cons, 0, '2020-01-01', 0, "
+                "'52.11.1')"_s,
+                {{u":id"_s, id},
+                 {u":tipo"_s, tipo},
+                 {u":priv"_s, privato},
+                 {u":att"_s, attivo},
+                 {u":ditta"_s, privato ? QString(u""_s) : ditta},
+                 {u":cf"_s, cf.isEmpty() ? u"RSSMRA85T10A562S"_s : cf},
+                 {u":piva"_s, piva},
+                 {u":ateco"_s, privato ? QString(u""_s) : u"47.11.10"_s},
+                 {u":attivita"_s, privato ? -1 : 2},
+                 {u":ades"_s, adesione},
+                 {u":cess"_s,
+                  attivo ? QVariant(QMetaType::fromType<QString>()) : QVariant(u"2024-12-31"_s)},
+                 {u":cons"_s, consenso}});
+}
+
+struct Banco
+{
+    PostazioneTest p;
+    DialoghiScriptati dlg;
+    TDatiSys dati;
+    std::unique_ptr<TFAnagrafica> w;
+
+    Banco()
+    {
+        dati.CodAss = u"ZEPI"_s;
+        dati.CodSez = u"SEZ01"_s;
+        dati.AnnoSoc = u"2026"_s;
+        dati.DelegCaf = u"Delegato Esempio"_s;
+        w = std::make_unique<TFAnagrafica>(p.dm(), dlg, dati);
+    }
+    template <typename T = QWidget> T* c(const QString& nome)
+    {
+        T* x = w->findChild<T*>(nome);
+        if (!x)
+            qFatal("controllo mancante: %s", qPrintable(nome));
+        return x;
+    }
+    QLineEdit* e(const QString& nome) { return c<QLineEdit>(nome); }
+    CampoData* d(const QString& nome) { return c<CampoData>(nome); }
+    bool visibile(const QString& nome) { return c(nome)->isVisibleTo(w.get()); }
+    QVariant colonna(int id, const QString& nome)
+    {
+        return Sql::valore(p.db(), u"select "_s + nome + u" from soci where IDSocio=:id"_s,
+                           {{u":id"_s, id}});
+    }
+    void scegliTipo(int i)
+    {
+        c<QComboBox>(u"cbTipoSocio"_s)->setCurrentIndex(i);
+        emit c<QComboBox>(u"cbTipoSocio"_s)->activated(i);
+    }
+    void compilaDitta()
+    {
+        e(u"EdDittaNP"_s)->setText(u"Nuova Ditta Srl"_s);
+        e(u"EdNomeNP"_s)->setText(u"Luca Esempio"_s);
+        e(u"EdNatoNP"_s)->setText(u"Torino"_s);
+        d(u"MaskEdNatoNP"_s)->setTesto(u"02031975"_s);
+        e(u"EdProvNP"_s)->setText(u"TO"_s);
+        e(u"EdDomicNP"_s)->setText(u"Torino"_s);
+        e(u"EdViaNP"_s)->setText(u"Via Roma"_s);
+        e(u"EdNumNp"_s)->setText(u"1"_s);
+        e(u"EdCapNP"_s)->setText(u"10121"_s);
+        e(u"EdCodFiscNP"_s)->setText(u"12345678903"_s);
+        e(u"EdPIvaNP"_s)->setText(u"12345678903"_s);
+        c<QComboBox>(u"cbAttivita"_s)->setCurrentIndex(1);
+        c<QRadioButton>(u"RGConsensoPrivacy0"_s)->setChecked(true);
+        c<QPlainTextEdit>(u"MemNoteNP"_s)->setPlainText(u"nota nuova"_s);
+    }
+};
+} // namespace
+
+class TestAnagrafica : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nuovaDittaSalvata()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 4, 1, false, true, u"Esistente"_s, u"2015-01-01"_s, false,
+                  u"99999999990"_s);
+        b.w->PreparaNuovo();
+        QCOMPARE(b.e(u"EdCodSocio"_s)->text(), u"5"_s);
+        for (const char16_t* n : {u"RicevBtn", u"VCbtn", u"SalvaBtn", u"Stampabtn"})
+            QVERIFY(!b.c(QString::fromUtf16(n))->isEnabled());
+        QVERIFY(!b.visibile(u"PageControl1"_s));
+
+        b.scegliTipo(3);
+        QVERIFY(b.visibile(u"PageControl1"_s));
+        QCOMPARE(b.c<QTabWidget>(u"PageControl1"_s)->currentIndex(), 1);
+        QVERIFY(b.c(u"RicevBtn"_s)->isEnabled());
+        QVERIFY(!b.c(u"VCbtn"_s)->isEnabled());
+        QVERIFY(b.c(u"Stampabtn"_s)->isEnabled());
+        QCOMPARE(b.d(u"DataAdNP"_s)->testo(), TestoDaData(QDate::currentDate()));
+
+        // "Ricevute" on a new member only tells to save first.
+        b.c<QPushButton>(u"RicevBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"messaggio"_s),
+                 QStringList{u"Prima di accedere alle ricevute è obbligatorio salvare e "
+                             "stampare la scheda di Associato aggregato!"_s});
+        b.dlg.azzera();
+
+        // The first failing check shows its message and moves nothing into the table.
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"errore"_s), QStringList{u"Ragiona sociale Ditta non inserita"_s});
+        QCOMPARE(Sql::valore(b.p.db(), u"select count(*) from soci"_s).toInt(), 1);
+        b.dlg.azzera();
+
+        b.compilaDitta();
+        QSignalSpy salvato(b.w.get(), &TFAnagrafica::socioSalvato);
+        QSignalSpy ricevuta(b.w.get(), &TFAnagrafica::richiestaNuovaRicevuta);
+        QSignalSpy stampa(b.w.get(), &TFAnagrafica::richiestaStampaScheda);
+        b.c<QPushButton>(u"Stampabtn"_s)->click();
+        QVERIFY2(b.dlg.eventi.isEmpty(), qPrintable(b.dlg.tutti().join(u'|')));
+        QCOMPARE(salvato.size(), 1);
+        QCOMPARE(salvato.at(0).at(0).toInt(), 5);
+        QCOMPARE(ricevuta.size(), 1);
+        const auto socio = ricevuta.at(0).at(0).value<DatiSocio>();
+        QCOMPARE(socio.codSocio, 5);
+        QCOMPARE(socio.ditta, u"Nuova Ditta Srl"_s);
+        QCOMPARE(socio.tipoSocio, 3);
+        QCOMPARE(ricevuta.at(0).at(1).toString(), u"QA"_s);
+        QCOMPARE(stampa.size(), 1);
+        QCOMPARE(stampa.at(0).at(0).toInt(), 5);
+        QCOMPARE(b.colonna(5, u"Ditta"_s).toString(), u"Nuova Ditta Srl"_s);
+        QCOMPARE(b.colonna(5, u"Note"_s).toString(), u"nota nuova"_s);
+        QCOMPARE(b.colonna(5, u"ConsensoPrivacy"_s).toInt(), 1);
+        QCOMPARE(b.colonna(5, u"FlagVariato"_s).toInt(), 1);
+    }
+
+    void nuovoPrivatoEDittaDiRiferimento()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta Attiva"_s, u"2015-01-01"_s);
+        inserisci(b.p.db(), 2, 5, true, true, {}, u"2015-01-01"_s);
+        inserisci(b.p.db(), 3, 1, false, false, u"Ditta Cessata"_s, u"2015-01-01"_s);
+        b.w->PreparaNuovo();
+        b.scegliTipo(5);
+        QVERIFY(b.w->SchedaPrivata());
+        QCOMPARE(b.c<QTabWidget>(u"PageControl1"_s)->currentIndex(), 0);
+        QVERIFY(!b.c(u"RicevBtn"_s)->isEnabled());
+        QVERIFY(!b.c(u"Stampabtn"_s)->isEnabled());
+        QVERIFY(b.c(u"SalvaBtn"_s)->isEnabled());
+
+        QLineEdit* rif = b.e(u"EdIdDittaRifP"_s);
+        const QString rifiutato =
+            u"Codice Socio non trovato / Rapporto cessato / non società o ditta"_s;
+        for (const QString& codice : {u"2"_s, u"3"_s, u"77"_s}) {
+            b.dlg.azzera();
+            rif->setText(codice);
+            rif->setModified(true);
+            b.w->EsciDittaRif();
+            QCOMPARE(b.dlg.testi(u"messaggio"_s), QStringList{rifiutato});
+            QVERIFY(rif->text().isEmpty());
+        }
+        b.dlg.azzera();
+        rif->setText(u"1"_s);
+        rif->setModified(true);
+        b.w->EsciDittaRif();
+        QCOMPARE(b.e(u"EdDittaRifP"_s)->text(), u"Ditta Attiva"_s);
+        // An empty code is accepted silently; an unchanged field is not looked up again.
+        rif->clear();
+        rif->setModified(true);
+        b.w->EsciDittaRif();
+        QVERIFY(b.e(u"EdDittaRifP"_s)->text().isEmpty());
+        QVERIFY(b.dlg.eventi.isEmpty());
+
+        // The firm search lists active firms only and fills both fields.
+        b.dlg.gestoreModale = [](QDialog& f) {
+            auto& cerca = static_cast<TFCercaSocio&>(f);
+            cerca.findChild<QLineEdit*>(u"EdCerca"_s)->setText(u"DITTA"_s);
+            cerca.Cerca();
+            auto* griglia = cerca.findChild<QAbstractItemView*>(u"DBGrid1"_s);
+            if (griglia->model()->rowCount() != 1)
+                return int(QDialog::Rejected);
+            cerca.Scegli(0);
+            return cerca.result();
+        };
+        b.c<QPushButton>(u"BtnCercaDitta"_s)->click();
+        QCOMPARE(rif->text(), u"1"_s);
+        QCOMPARE(b.e(u"EdDittaRifP"_s)->text(), u"Ditta Attiva"_s);
+
+        // Fiscal code typed in lower case: upper-cased on exit, then checked.
+        b.dlg.azzera();
+        b.e(u"EdCodFiscP"_s)->setText(u"bncgnn80a01h501x"_s);
+        b.w->EsciCodFisc(b.e(u"EdCodFiscP"_s));
+        QCOMPARE(b.e(u"EdCodFiscP"_s)->text(), u"BNCGNN80A01H501X"_s);
+        QCOMPARE(b.dlg.testi(u"messaggio"_s),
+                 QStringList{u"Il codice fiscale non è corretto: il codice di controllo non "
+                             "corrisponde."_s});
+        b.e(u"EdCodFiscP"_s)->setText(u"BNCGNN80A01H501T"_s);
+
+        b.e(u"EdNomeP"_s)->setText(u"Anna Esempio"_s);
+        b.e(u"EdNatoP"_s)->setText(u"Napoli"_s);
+        b.d(u"MaskEdNatoP"_s)->setTesto(u"01011980"_s);
+        b.e(u"EdProvP"_s)->setText(u"NA"_s);
+        b.e(u"EdDomicP"_s)->setText(u"Napoli"_s);
+        b.e(u"EdViaP"_s)->setText(u"Via Toledo"_s);
+        b.e(u"EdNumP"_s)->setText(u"8"_s);
+        b.e(u"EdCapP"_s)->setText(u"80134"_s);
+        b.dlg.azzera();
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QVERIFY2(b.dlg.eventi.isEmpty(), qPrintable(b.dlg.tutti().join(u'|')));
+        QCOMPARE(b.colonna(4, u"NomeCognome"_s).toString(), u"Anna Esempio"_s);
+        QCOMPARE(b.colonna(4, u"IdDittaRif"_s).toInt(), 1);
+        QCOMPARE(b.colonna(4, u"FlagPrivato"_s).toInt(), 1);
+    }
+
+    void aperturaDiUnSocioCessato()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 7, 2, false, false, u"Cessata Snc"_s, u"2010-02-03"_s);
+        QVERIFY(b.w->CaricaSocio(7));
+        QVERIFY(b.dlg.testi(u"domanda"_s).isEmpty());
+        QVERIFY(b.c<QRadioButton>(u"rgattivo1"_s)->isChecked());
+        QCOMPARE(b.c<QRadioButton>(u"rgattivo1"_s)->text(), u"Rapporto cessato il"_s);
+        QVERIFY(b.visibile(u"MaskEdDataCess"_s));
+        QCOMPARE(b.d(u"MaskEdDataCess"_s)->testo(), u"31122024"_s);
+        QVERIFY(!b.visibile(u"PageControl1"_s));
+        QVERIFY(!b.c(u"cbTipoSocio"_s)->isEnabled());
+        QCOMPARE(b.e(u"EdDittaNP"_s)->text(), u"Cessata Snc"_s);
+
+        // "Attivo" brings the page back, without a question.
+        b.c<QRadioButton>(u"rgattivo0"_s)->click();
+        QVERIFY(b.visibile(u"PageControl1"_s));
+        QVERIFY(!b.visibile(u"MaskEdDataCess"_s));
+        QCOMPARE(b.c<QRadioButton>(u"rgattivo1"_s)->text(), u"Rapporto cessato"_s);
+        QVERIFY(!b.c(u"cbTipoSocio"_s)->isEnabled());
+        QVERIFY(b.dlg.testi(u"domanda"_s).isEmpty());
+    }
+
+    void cessazioneChiesta()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 7, 2, false, true, u"Attiva Snc"_s, u"2010-02-03"_s);
+        QVERIFY(b.w->CaricaSocio(7));
+        QVERIFY(!b.visibile(u"MaskEdDataCess"_s));
+        const QString domanda = u"Disattivando il record, i dati dell'Associato non saranno più "
+                                "consultabili.\r\nSi desidera continuare?"_s;
+        b.dlg.risposte = {false};
+        b.c<QRadioButton>(u"rgattivo1"_s)->click();
+        QCOMPARE(b.dlg.testi(u"domanda"_s), QStringList{domanda});
+        QVERIFY(b.c<QRadioButton>(u"rgattivo0"_s)->isChecked());
+        QVERIFY(b.visibile(u"PageControl1"_s));
+
+        b.dlg.risposte = {true};
+        b.c<QRadioButton>(u"rgattivo1"_s)->click();
+        QVERIFY(!b.visibile(u"PageControl1"_s));
+        QVERIFY(b.visibile(u"MaskEdDataCess"_s));
+        QCOMPARE(b.c<QRadioButton>(u"rgattivo1"_s)->text(), u"Rapporto cessato il"_s);
+        b.dlg.azzera();
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"errore"_s),
+                 QStringList{u"Data di Cessazione Rapporto non inserita"_s});
+        b.dlg.azzera();
+        b.d(u"MaskEdDataCess"_s)->setTesto(u"15032025"_s);
+        QSignalSpy salvato(b.w.get(), &TFAnagrafica::socioSalvato);
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(salvato.size(), 1);
+        QCOMPARE(b.colonna(7, u"FlagAttivo"_s).toInt(), 0);
+        QCOMPARE(b.colonna(7, u"DataCess"_s).toString(), u"2025-03-15"_s);
+        QCOMPARE(b.colonna(7, u"FlagVariato"_s).toInt(), 0);
+        QCOMPARE(b.colonna(7, u"DataUltAgg"_s).toString(), u"2020-01-01"_s);
+
+        // A new member chosen ceased: the save buttons do nothing.
+        b.w->PreparaNuovo();
+        b.scegliTipo(1);
+        b.dlg.risposte = {true};
+        b.c<QRadioButton>(u"rgattivo1"_s)->click();
+        b.dlg.azzera();
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        b.c<QPushButton>(u"Stampabtn"_s)->click();
+        QVERIFY(b.dlg.eventi.isEmpty());
+        QCOMPARE(salvato.size(), 1);
+    }
+
+    void consensoDal25Maggio2018_data()
+    {
+        QTest::addColumn<QString>("adesione");
+        QTest::addColumn<bool>("visibile");
+        QTest::newRow("24/05/2018") << u"2018-05-24"_s << false;
+        QTest::newRow("25/05/2018") << u"2018-05-25"_s << true;
+    }
+    void consensoDal25Maggio2018()
+    {
+        QFETCH(QString, adesione);
+        QFETCH(bool, visibile);
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta"_s, adesione);
+        QVERIFY(b.w->CaricaSocio(1));
+        QCOMPARE(b.visibile(u"RGConsensoPrivacy"_s), visibile);
+        QCOMPARE(b.c<QRadioButton>(u"RGConsensoPrivacy0"_s)->isChecked(), false);
+        // Changing the date on exit follows the same rule.
+        b.d(u"DataAdNP"_s)->setTesto(visibile ? u"24052018"_s : u"25052018"_s);
+        b.w->EsciDataAdNP();
+        QCOMPARE(b.visibile(u"RGConsensoPrivacy"_s), !visibile);
+        b.d(u"DataAdNP"_s)->setTesto(u"31042018"_s);
+        b.w->EsciDataAdNP();
+        QCOMPARE(b.dlg.testi(u"messaggio"_s).last(), u"Data formalmente errata."_s);
+    }
+
+    // An unchanged firm without recorded consent is not written; with consent it always is.
+    void salvataggioSoloSeVariata()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Senza Consenso"_s, u"2017-01-01"_s, false,
+                  u"11111111115"_s);
+        inserisci(b.p.db(), 2, 1, false, true, u"Con Consenso"_s, u"2017-01-01"_s, true,
+                  u"22222222220"_s);
+        QSignalSpy salvato(b.w.get(), &TFAnagrafica::socioSalvato);
+        QVERIFY(b.w->CaricaSocio(1));
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QVERIFY2(b.dlg.testi(u"errore"_s).isEmpty(), qPrintable(b.dlg.tutti().join(u'|')));
+        QCOMPARE(salvato.size(), 0);
+        QCOMPARE(b.colonna(1, u"FlagVariato"_s).toInt(), 0);
+
+        QVERIFY(b.w->CaricaSocio(2));
+        QVERIFY(b.c<QRadioButton>(u"RGConsensoPrivacy0"_s)->isChecked());
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(salvato.size(), 1);
+        QCOMPARE(b.colonna(2, u"FlagVariato"_s).toInt(), 1);
+        QCOMPARE(Sql::data(b.colonna(2, u"DataUltAgg"_s)), QDate::currentDate());
+    }
+
+    void pulsantiEPassaggi()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 6, false, true, u"Cst Srl"_s, u"2017-01-01"_s, false,
+                  u"11111111115"_s, u"12345678903"_s);
+        QVERIFY(b.w->CaricaSocio(1));
+        QVERIFY(b.w->SchedaCst());
+        QVERIFY(!b.c(u"RicevBtn"_s)->isEnabled());
+        QVERIFY(b.c(u"VCbtn"_s)->isEnabled());
+        QVERIFY(b.c(u"SalvaBtn"_s)->isEnabled());
+        QVERIFY(!b.c(u"Stampabtn"_s)->isEnabled());
+        QCOMPARE(b.e(u"EDDescATECO"_s)->text(), u"Ipermercati"_s);
+
+        QSignalSpy visti(b.w.get(), &TFAnagrafica::richiestaAsseverazioni);
+        b.c<QPushButton>(u"VCbtn"_s)->click();
+        QCOMPARE(visti.size(), 1);
+        const auto socio = visti.at(0).at(0).value<DatiSocio>();
+        QCOMPARE(socio.codSocio, 1);
+        QCOMPARE(socio.pIva, u"12345678903"_s);
+        QCOMPARE(socio.ateco, u"47.11.10"_s);
+        QCOMPARE(socio.natoIlNP, u"15/06/1970"_s);
+        QCOMPARE(socio.dataAdNP, u"01/01/2017"_s);
+        QVERIFY(socio.cst);
+
+        b.dati.DelegCaf.clear();
+        b.c<QPushButton>(u"VCbtn"_s)->click();
+        QCOMPARE(visti.size(), 1);
+        QCOMPARE(b.dlg.testi(u"messaggio"_s).last(),
+                 u"impossibile continuare perchè manca il delegato CAF, contattare la sede.."_s);
+
+        // Receipts of a saved firm, and the working year missing.
+        inserisci(b.p.db(), 2, 1, false, true, u"Ditta Srl"_s, u"2017-01-01"_s, false,
+                  u"22222222220"_s);
+        QVERIFY(b.w->CaricaSocio(2));
+        QSignalSpy ricevute(b.w.get(), &TFAnagrafica::richiestaRicevute);
+        b.c<QPushButton>(u"RicevBtn"_s)->click();
+        QCOMPARE(ricevute.size(), 1);
+        QCOMPARE(ricevute.at(0).at(0).value<DatiSocio>().ditta, u"Ditta Srl"_s);
+        b.dati.AnnoSoc.clear();
+        b.c<QPushButton>(u"RicevBtn"_s)->click();
+        QCOMPARE(ricevute.size(), 1);
+        QCOMPARE(b.dlg.testi(u"messaggio"_s).last(),
+                 u"impostare prima l'anno di competenza nei parametri..."_s);
+
+        b.dlg.azzera();
+        b.c<QPushButton>(u"BtnVecchiCodici"_s)->click();
+        QCOMPARE(b.dlg.testi(u"messaggio"_s),
+                 QStringList{u"Il vecchio codice ISTAT attribuito a questo Associato è: "
+                             "52.11.1\rVecchio codice ATECO non attribuito per questo "
+                             "Associato"_s});
+    }
+
+    void dittaSenzaAtecoEModale()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta"_s, u"2017-01-01"_s);
+        Sql::esegui(b.p.db(), u"update soci set Ateco2007=null"_s);
+        bool aperta = false;
+        b.dlg.gestoreModale = [&](QDialog& f) {
+            aperta = true;
+            // The message comes before the window opens.
+            if (b.dlg.testi(u"messaggio"_s) !=
+                QStringList{u"Codice ATECO non impostato o errato, verificare.."_s})
+                return int(QDialog::Rejected);
+            if (!b.w->InModifica() || !b.e(u"EDDescATECO"_s)->text().isEmpty())
+                return int(QDialog::Rejected);
+            f.reject();
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(b.w->Modificalo(1));
+        QVERIFY(aperta);
+        QCOMPARE(b.dlg.testi(u"messaggio"_s).size(), 1);
+        QVERIFY(!b.w->InModifica());
+
+        // The picker writes the chosen code and description back.
+        b.dlg.gestoreModale = [](QDialog& f) {
+            auto& p = static_cast<TFAtecoFin&>(f);
+            if (p.codiceCorrente() != u"01.11.10"_s)
+                return int(QDialog::Rejected);
+            p.codAteco = u"47.11.10"_s;
+            p.DescAteco = u"Ipermercati"_s;
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(b.w->CaricaSocio(1));
+        b.c<QPushButton>(u"BtnAteco"_s)->click();
+        QCOMPARE(b.w->Scheda().campi.MaskEdATECO, u"47.11.10"_s);
+        QCOMPARE(b.e(u"EDDescATECO"_s)->text(), u"Ipermercati"_s);
+    }
+
+    // Pictures of both pages at the default size, for a person to look at:
+    // CORVALESI_SCHERMATE=<folder> saves them there.
+    void schermate()
+    {
+        const QString cartella = qEnvironmentVariable("CORVALESI_SCHERMATE");
+        if (cartella.isEmpty())
+            QSKIP("CORVALESI_SCHERMATE non impostata");
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Esempio Commercio di Alimentari Srl"_s,
+                  u"2019-04-01"_s, true, u"12345678903"_s, u"12345678903"_s);
+        inserisci(b.p.db(), 2, 5, true, true, {}, u"2019-04-01"_s);
+        Sql::esegui(b.p.db(),
+                    u"update soci set IdDittaRif=1, Note='Nota di prova' where IDSocio=2"_s);
+        for (int id : {1, 2}) {
+            QVERIFY(b.w->CaricaSocio(id));
+            b.w->show();
+            QTest::qWait(200);
+            QVERIFY(
+                b.w->grab().save(cartella + u"/anagrafica_"_s + QString::number(id) + u".png"_s));
+            b.w->hide();
+        }
+        TFAtecoFin ateco(b.p.db(), b.dlg);
+        ateco.codAteco = u"47.11.10"_s;
+        ateco.show();
+        QTest::qWait(200);
+        QVERIFY(ateco.grab().save(cartella + u"/ateco.png"_s));
+        ateco.findChild<QRadioButton*>(u"ParzCat"_s)->click();
+        auto* sez = ateco.findChild<QComboBox*>(u"CBSez"_s);
+        const int g = sez->findText(u"G - "_s, Qt::MatchStartsWith);
+        sez->setCurrentIndex(g);
+        emit sez->activated(g);
+        QTest::qWait(100);
+        QVERIFY(ateco.grab().save(cartella + u"/ateco_g.png"_s));
+    }
+};
+CORVALESI_REGISTRA_TEST(TestAnagrafica)
+#include "tst_anagrafica.moc"

@@ -1,0 +1,160 @@
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/Sql.h"
+#include "members/ArchivioSoci.h"
+#include "members/UAtecoFin.h"
+#include "members/Ucercasocio.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+int righe(QDialog& f)
+{
+    return f.findChild<QAbstractItemView*>(u"DBGrid1"_s)->model()->rowCount();
+}
+
+void scegli(QDialog& f, const QString& lista, const QString& inizio)
+{
+    auto* c = f.findChild<QComboBox*>(lista);
+    const int i = c->findText(inizio, Qt::MatchStartsWith);
+    QVERIFY2(i >= 0, qPrintable(inizio));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+int conta(const QSqlDatabase& db, const QString& sql)
+{
+    return Sql::valore(db, sql).toInt();
+}
+} // namespace
+
+class TestAtecoFin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void posizionamentoEScelta()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati dlg;
+        TFAtecoFin f(p.db(), dlg);
+        const int foglie =
+            conta(p.db(), u"select count(*) from ateco2007 where codice=sottocategoria"_s);
+
+        f.codAteco = u"47.11.10"_s;
+        dlg.gestoreModale = [&](QDialog&) {
+            if (righe(f) != foglie || f.codiceCorrente() != u"47.11.10"_s)
+                return int(QDialog::Rejected);
+            f.findChild<QPushButton*>(u"BtnSeleziona"_s)->click();
+            return f.result();
+        };
+        QCOMPARE(dlg.mostraModale(f), int(QDialog::Accepted));
+        QCOMPARE(f.codAteco, u"47.11.10"_s);
+        QCOMPARE(f.DescAteco, u"Ipermercati"_s);
+
+        // A blank code leaves the grid on its first row.
+        f.codAteco.clear();
+        QString primo;
+        dlg.gestoreModale = [&](QDialog&) {
+            primo = f.codiceCorrente();
+            return int(QDialog::Rejected);
+        };
+        dlg.mostraModale(f);
+        QCOMPARE(primo, Sql::valore(p.db(), u"select min(codice) from ateco2007 where "
+                                            "codice=sottocategoria"_s)
+                            .toString());
+    }
+
+    void perLivelli()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati dlg;
+        TFAtecoFin f(p.db(), dlg);
+        f.show();
+        f.findChild<QRadioButton*>(u"ParzCat"_s)->click();
+        QCOMPARE(righe(f), 0);
+        auto* sezioni = f.findChild<QComboBox*>(u"CBSez"_s);
+        QCOMPARE(sezioni->itemText(0), QString(7, u' '));
+        QCOMPARE(sezioni->count(),
+                 1 + conta(p.db(), u"select count(*) from ateco2007 where codice=sezione"_s));
+        // Nothing chosen yet: "Seleziona" asks for a code.
+        f.findChild<QPushButton*>(u"BtnSeleziona"_s)->click();
+        QCOMPARE(dlg.testi(u"messaggio"_s),
+                 QStringList{u"E' necessario selezionare un codice Ateco valido."_s});
+
+        scegli(f, u"CBSez"_s, u"G - "_s);
+        auto* divisioni = f.findChild<QComboBox*>(u"cbdiv"_s);
+        QCOMPARE(divisioni->count(), 3);
+        QVERIFY(divisioni->itemText(0).startsWith(u"45 - "_s));
+        QVERIFY(divisioni->itemText(2).startsWith(u"47 - "_s));
+        QCOMPARE(divisioni->currentIndex(), -1);
+        QCOMPARE(righe(f), conta(p.db(), u"select count(*) from ateco2007 where "
+                                         "codice=sottocategoria and sezione='G'"_s));
+
+        scegli(f, u"cbdiv"_s, u"47 - "_s);
+        scegli(f, u"cbgrp"_s, u"47.1 - "_s);
+        scegli(f, u"cbclasse"_s, u"47.11 - "_s);
+        QVERIFY(f.findChild<QComboBox*>(u"cbcategoria"_s)->count() > 0);
+        scegli(f, u"cbcategoria"_s, u"47.11.1 - "_s);
+        QCOMPARE(righe(f), conta(p.db(), u"select count(*) from ateco2007 where "
+                                         "codice=sottocategoria and categoria='47.11.1'"_s));
+        // Choosing a division again empties the class and category lists.
+        scegli(f, u"cbdiv"_s, u"46 - "_s);
+        QCOMPARE(f.findChild<QComboBox*>(u"cbclasse"_s)->count(), 0);
+        QCOMPARE(f.findChild<QComboBox*>(u"cbcategoria"_s)->count(), 0);
+        QVERIFY(f.findChild<QComboBox*>(u"cbgrp"_s)->count() > 0);
+        // The blank section gives empty results.
+        scegli(f, u"CBSez"_s, QString(7, u' '));
+        QCOMPARE(righe(f), 0);
+        QCOMPARE(divisioni->count(), 0);
+
+        f.findChild<QRadioButton*>(u"TutteCat"_s)->click();
+        QVERIFY(!sezioni->isEnabled());
+        QCOMPARE(righe(f), conta(p.db(), u"select count(*) from ateco2007 where "
+                                         "codice=sottocategoria"_s));
+    }
+
+    void cercaSoloDitteAttive()
+    {
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        auto riga = [&](int id, const QString& ditta, bool privato, bool attivo) {
+            Sql::esegui(p.db(),
+                        u"insert into soci (IDSocio, Ditta, FlagPrivato, FlagAttivo) values "
+                        "(:id, :d, :p, :a)"_s,
+                        {{u":id"_s, id}, {u":d"_s, ditta}, {u":p"_s, privato}, {u":a"_s, attivo}});
+        };
+        riga(1, u"Rossi Mobili Srl"_s, false, true);
+        riga(2, u"Arredi ROSSI"_s, false, true);
+        riga(3, u"Rossi Cessata"_s, false, false);
+        riga(4, u"Rossi Privato"_s, true, true);
+        riga(5, u"Bianchi Snc"_s, false, true);
+        DialoghiScriptati dlg;
+        TFCercaSocio f(p.db(), dlg);
+        f.findChild<QLineEdit*>(u"EdCerca"_s)->setText(u"ross"_s);
+        f.Cerca();
+        auto* m = f.findChild<QAbstractItemView*>(u"DBGrid1"_s)->model();
+        QSet<int> trovati;
+        for (int r = 0; r < m->rowCount(); ++r)
+            trovati.insert(m->index(r, 0).data().toInt());
+        QCOMPARE(trovati, (QSet<int>{1, 2}));
+        QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), u"Id.Assoc."_s);
+        f.findChild<QLineEdit*>(u"EdCerca"_s)->clear();
+        f.Cerca();
+        QCOMPARE(m->rowCount(), 3);
+        f.Scegli(2);
+        QVERIFY(f.scelta());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+    }
+};
+CORVALESI_REGISTRA_TEST(TestAtecoFin)
+#include "tst_atecofin.moc"
