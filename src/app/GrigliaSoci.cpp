@@ -4,6 +4,7 @@
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "members/UAnagrafica.h"
 #include "ui/About.h"
 
 #include <QButtonGroup>
@@ -209,6 +210,19 @@ void TFSoci::CreaControlli()
                         [this] { vaiARiga(m_modello->rowCount() - 1); });
 
     m_rigaPulsanti = new QHBoxLayout;
+    auto* modifica = new QPushButton(u"&Modifica"_s, centro);
+    modifica->setObjectName(u"BitBtnEditRec"_s);
+    modifica->setToolTip(u"Premere per modificare il socio su cui si è posizionati"_s);
+    modifica->setAutoDefault(false);
+    connect(modifica, &QPushButton::clicked, this, &TFSoci::Modificalo);
+    auto* nuovo = new QPushButton(u"Inserisci  &Nuovo Associato"_s, centro);
+    nuovo->setObjectName(u"BitBtnNewRec"_s);
+    nuovo->setToolTip(u"Premere per inserire un nuovo socio"_s);
+    nuovo->setAutoDefault(false);
+    connect(nuovo, &QPushButton::clicked, this, &TFSoci::BitBtnNewRecClick);
+    m_rigaPulsanti->addWidget(modifica);
+    m_rigaPulsanti->addWidget(nuovo);
+    connect(m_griglia, &QTableView::doubleClicked, this, &TFSoci::Modificalo);
     auto* basso = new QHBoxLayout;
     basso->addWidget(navigatore);
     basso->addStretch(1);
@@ -253,6 +267,37 @@ void TFSoci::CreaMenu()
         MostraHelp(u"About"_s, m_dm.cartella(), DatiSys, m_dialoghi, this);
     });
     about->setObjectName(u"About1"_s);
+}
+
+TFAnagrafica& TFSoci::FAnagrafica()
+{
+    if (!m_anagrafica) {
+        m_anagrafica = new TFAnagrafica(m_dm, m_dialoghi, DatiSys, this);
+        connect(m_anagrafica, &TFAnagrafica::socioSalvato, this,
+                [this](int idSocio) { AggiornaLista(idSocio); });
+    }
+    return *m_anagrafica;
+}
+
+void TFSoci::Modificalo()
+{
+    const qint64 id = codiceCorrente();
+    if (id <= 0)
+        return;
+    try {
+        FAnagrafica().Modificalo(int(id));
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
+}
+
+void TFSoci::BitBtnNewRecClick()
+{
+    try {
+        FAnagrafica().BitBtnNewRecClick();
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
 }
 
 bool TFSoci::avvia()

@@ -18,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class TFAnagrafica;
 
 // The main window: the member grid, ordered and filtered as the user chooses, the search as
 // you type, and the menu from which every other function is reached. It owns the system data
@@ -50,6 +51,13 @@ public:
 
     // Ends the program without the exit question (after a parameter import).
     void chiudiSenzaChiedere();
+
+    // The member window, created on first use and kept for the whole run; the windows it
+    // leads to connect to its signals.
+    TFAnagrafica& FAnagrafica();
+    // Opens the current member ("&Modifica", double click) / a new member.
+    void Modificalo();
+    void BitBtnNewRecClick();
 
     TDMSoci& dm() const { return m_dm; }
     Dialoghi& dialoghi() const { return m_dialoghi; }
@@ -92,4 +100,5 @@ private:
     // The bottom row beside the navigator, where the member buttons go.
     QHBoxLayout* m_rigaPulsanti = nullptr;
     bool m_chiudiSenzaChiedere = false;
+    TFAnagrafica* m_anagrafica = nullptr;
 };

@@ -269,7 +269,12 @@ void TFAnagrafica::creaControlli()
     alto->addWidget(rgattivo, 0, 2, 2, 1);
     alto->setColumnStretch(2, 1);
 
-    PageControl1 = new QTabWidget(this);
+    // The pages sit in an area that keeps its room while no page is shown.
+    auto* area = new QWidget(this);
+    auto* laArea = new QVBoxLayout(area);
+    laArea->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(area);
+    laArea->addWidget(PageControl1);
     PageControl1->setObjectName(u"PageControl1"_s);
     m_tabPrivato = creaPaginaPrivato();
     m_tabNonPrivato = creaPaginaNonPrivato();
@@ -302,7 +307,7 @@ void TFAnagrafica::creaControlli()
     auto* tutto = new QVBoxLayout(this);
     tutto->setMenuBar(menu);
     tutto->addLayout(alto);
-    tutto->addWidget(PageControl1, 1);
+    tutto->addWidget(area, 1);
     tutto->addLayout(basso);
 
     QWidget* const ordine[] = {cbTipoSocio,     m_attivo,
