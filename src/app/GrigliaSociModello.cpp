@@ -98,6 +98,7 @@ void TModelloSoci::chiudi()
     m_rigaCorrente = -1;
     m_pagine.clear();
     m_usoPagine.clear();
+    m_ultimoTesto.clear();
     endResetModel();
 }
 
@@ -111,6 +112,7 @@ void TModelloSoci::apri(const QSqlDatabase& db, const QuerySoci& query)
     m_rigaCorrente = -1;
     m_pagine.clear();
     m_usoPagine.clear();
+    m_ultimoTesto.clear();
     try {
         QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove({}));
         m_righe = q.next() ? q.value(0).toInt() : 0;
@@ -306,11 +308,36 @@ int TModelloSoci::rigaDiRicerca(const QString& testo) const
     if (!q.next() || !q.value(0).toString().startsWith(testo, Qt::CaseInsensitive))
         return -1;
     q.finish();
-    q = Sql::esegui(m_db,
-                    u"select (select count(*) from soci"_s + dove(col + u" is null"_s) +
-                        u") + (select count(*) from soci"_s + dove(col + u" < :testo"_s) + u')',
-                    {{u":testo"_s, testo}});
-    return q.next() ? q.value(0).toInt() : -1;
+    return righePrimaDelTesto(testo);
+}
+
+int TModelloSoci::conta(const QString& condizione,
+                        std::initializer_list<std::pair<QString, QVariant>> valori) const
+{
+    QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(condizione), valori);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+// Rows of the list before the text (empty sort values included). Counting walks the index,
+// so count the shorter way: from the last text typed when the new one extends or shortens
+// it, else from the nearer end of the alphabet.
+int TModelloSoci::righePrimaDelTesto(const QString& testo) const
+{
+    const QString& col = m_query.colonna;
+    const QString traDueTesti = col + u" >= :da and "_s + col + u" < :a"_s;
+    int n;
+    if (!m_ultimoTesto.isEmpty() && testo.startsWith(m_ultimoTesto)) {
+        n = m_righePrimaUltimo + conta(traDueTesti, {{u":da"_s, m_ultimoTesto}, {u":a"_s, testo}});
+    } else if (!m_ultimoTesto.isEmpty() && m_ultimoTesto.startsWith(testo)) {
+        n = m_righePrimaUltimo - conta(traDueTesti, {{u":da"_s, testo}, {u":a"_s, m_ultimoTesto}});
+    } else if (testo.at(0).toLower() < u'm') {
+        n = conta(col + u" is null"_s, {}) + conta(col + u" < :testo"_s, {{u":testo"_s, testo}});
+    } else {
+        n = m_righe - conta(col + u" >= :testo"_s, {{u":testo"_s, testo}});
+    }
+    m_ultimoTesto = testo;
+    m_righePrimaUltimo = n;
+    return n;
 }
 
 qint64 TModelloSoci::codiceDiRiga(int riga) const

@@ -99,6 +99,9 @@ private:
     const QList<Riga>* pagina(int numero) const;
     QString dove(const QString& condizione) const;
     int contaPrima(const QVariant& chiave, qint64 idSocio) const;
+    int righePrimaDelTesto(const QString& testo) const;
+    int conta(const QString& condizione,
+              std::initializer_list<std::pair<QString, QVariant>> valori) const;
 
     QSqlDatabase m_db;
     QuerySoci m_query;
@@ -107,4 +110,8 @@ private:
     int m_rigaCorrente = -1;
     mutable QHash<int, QList<Riga>> m_pagine;
     mutable QList<int> m_usoPagine; // most recent last
+    // The last search text and the number of rows before it: the next key typed (or erased)
+    // only counts the rows between the two texts.
+    mutable QString m_ultimoTesto;
+    mutable int m_righePrimaUltimo = 0;
 };

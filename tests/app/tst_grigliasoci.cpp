@@ -309,10 +309,13 @@ private slots:
             t.commit();
         }
         QList<qint64> attesi;
-        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci where FlagAttivo=1 "
+        QStringList ditte;
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio, Ditta from soci where FlagAttivo=1 "
                                           "order by Ditta, IDSocio"_s);
-        while (q.next())
+        while (q.next()) {
             attesi << q.value(0).toLongLong();
+            ditte << q.value(1).toString();
+        }
         TModelloSoci m;
         m.apri(p.db(), ComponiQuerySoci(OrdineSoci::Ditta, StatoSoci::Attivi));
         QCOMPARE(m.rowCount(), int(attesi.size()));
@@ -322,6 +325,15 @@ private slots:
         for (int i = 0; i < attesi.size(); i += 7)
             QCOMPARE(m.rigaDiCodice(attesi.at(i)), i);
         QCOMPARE(m.rigaDiRicerca(u"ditta 3"_s), int(attesi.indexOf(43)));
+        // Keys typed, erased and retyped: each search counts from the one before.
+        for (const QString& t : {u"d"_s, u"di"_s, u"ditta 3"_s, u"ditta 39"_s, u"ditta 3"_s,
+                                 u"ditta"_s, u"x"_s, u"ditta 1"_s, u"ditta 10"_s, u"DITTA 2"_s}) {
+            qsizetype attesa = -1;
+            for (qsizetype i = 0; i < ditte.size() && attesa < 0; ++i)
+                if (ditte.at(i).startsWith(t, Qt::CaseInsensitive))
+                    attesa = i;
+            QCOMPARE(m.rigaDiRicerca(t), int(attesa));
+        }
     }
 
     void chiusura()
