@@ -7,6 +7,8 @@
 #include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "members/ArchivioSoci.h"
+#include "members/RegoleSocio.h"
 
 #include <QDir>
 #include <QFile>
@@ -289,6 +291,44 @@ private slots:
         QCOMPARE(r.soci, DemoSezione::NumeroSoci);
         QVERIFY(r.ricevute > 0 && r.visti > 0);
         verificaDemo(p.db(), 2027, oggi);
+    }
+
+    // Every active sample member opened in the member window and saved without changes
+    // passes the window's validation and duplicate check; only older private records that
+    // name no firm are stopped, with the message that asks for it.
+    void demoSuperaIControlliDellaScheda()
+    {
+        PostazioneTest p(2026);
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DemoSezione::Popola(p.db(), 2026, QDate(2026, 11, 30));
+        const ArchivioSoci archivio(p.db());
+        const QStringList tipi = archivio.ListaTipi();
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci where FlagAttivo=1"_s);
+        int senzaDitta = 0;
+        while (q.next()) {
+            const auto riga = archivio.Leggi(q.value(0).toInt());
+            QVERIFY(riga);
+            SchedaSocio s;
+            s.campi = RecSocioDaRiga(*riga);
+            s.campi.privacy = riga->ConsensoPrivacy ? 0 : -1;
+            s.testoTipo = tipi.value(riga->TipoSocio);
+            s.testoAttivita = riga->FlagPrivato ? QString() : ListaAttivita().value(riga->Attivita);
+            s.inModifica = true;
+            const EsitoScheda esito = ControllaScheda(s);
+            const QString etichetta =
+                QString::number(riga->IDSocio) + u": "_s +
+                (esito.segnalazioni.isEmpty() ? QString() : esito.segnalazioni.last().messaggio);
+            if (!esito.ok && riga->FlagPrivato && riga->IdDittaRif == 0) {
+                ++senzaDitta;
+                QCOMPARE(esito.segnalazioni.last().messaggio,
+                         u"E' necessario specificare la ditta/società alla quale la persona "
+                         "fa riferimento"_s);
+                continue;
+            }
+            QVERIFY2(esito.ok && esito.segnalazioni.isEmpty(), qPrintable(etichetta));
+            QVERIFY2(!archivio.CercaDoppione(s), qPrintable(etichetta));
+        }
+        QVERIFY(senzaDitta < 15);
     }
 
     void cartellaNonVuotaRifiutata_data()
