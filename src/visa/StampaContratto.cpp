@@ -1,0 +1,11 @@
+#include "UManVisto.h"
+
+bool TFManVisto::anteprimaContratto()
+{
+    return false;
+}
+
+bool TFManVisto::esportaContratto(const QString&)
+{
+    return false;
+}

@@ -1,0 +1,6 @@
+#include "UVerbale.h"
+
+bool TFVerbale::stampaVerbale(bool)
+{
+    return false;
+}

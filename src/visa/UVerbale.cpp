@@ -1,0 +1,182 @@
+#include "UVerbale.h"
+
+#include "GruppoScelta.h"
+#include "USelSS.h"
+#include "data/DatiSys.h"
+#include "data/Dialoghi.h"
+#include "data/Sql.h"
+#include "data/UFuncs.h"
+#include "data/UdmSoci.h"
+#include "ui/About.h"
+#include "ui/CampoData.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+RigheAssociazione AssociazioneIniziale(const TDatiSys& d)
+{
+    return {d.Associaz + u" - "_s + d.DescLungaNew.left(43),
+            QString(10, u' ') + d.DescLungaNew.mid(44, 43)};
+}
+
+RigheAssociazione AssociazioneDelVerbale(const TDatiSys& d, const QDate& dataStampa)
+{
+    if (dataStampa.isValid() && dataStampa < d.datacambioZepiDenom)
+        return {d.Associaz + u" - "_s + d.DescLunga.left(43), QString()};
+    return {d.Associaz + u" - "_s + d.DescLungaNew.left(43),
+            QString(15, u' ') + d.DescLungaNew.mid(44, 43)};
+}
+
+TFVerbale::TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const SocioVisto& socio,
+                     QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati),
+      m_socio(socio), m_tipo{socio.privato, socio.cst}, m_oggi(QDate::currentDate())
+{
+    setObjectName(u"FVerbale"_s);
+    setWindowTitle(u"Verbale di apposizione Visto di Conformità / Asseverazione"_s);
+    creaControlli();
+    collegaControlli();
+    rispecchia();
+    connect(btnsalva, &QPushButton::clicked, this, &TFVerbale::btnsalvaClick);
+    connect(btnstampa, &QPushButton::clicked, this, [this] { btnstampaClick(false); });
+    connect(BtnPdf, &QPushButton::clicked, this, [this] { btnstampaClick(true); });
+    connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtnSS, &QPushButton::clicked, this, &TFVerbale::BtnSSClick);
+    resize(1000, 760);
+}
+
+ChiaveVerbale TFVerbale::chiave() const
+{
+    return {QString::number(m_socio.codSocio), m_dati.AnnoSoc, m_dati.CodSez};
+}
+
+void TFVerbale::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (m_mostrata)
+        return;
+    m_mostrata = true;
+    FormShow();
+}
+
+void TFVerbale::FormShow()
+{
+    auto& v = m_stato.campi();
+    v.lblDeleg = m_dati.DelegCaf;
+    lblDeleg->setText(m_dati.DelegCaf);
+    v.Luogo = m_dati.CittaCed;
+    const RigheAssociazione righe = AssociazioneIniziale(m_dati);
+    lblassociaz->setText(righe.prima);
+    lblassociaz2->setText(righe.seconda);
+    v.atecofin = m_socio.ateco;
+
+    if (m_tipo.privata) {
+        lblditta->setText(m_socio.nomeP);
+        lblDittaDidascalia->setText(u"Nominativo:"_s);
+        lblAssociazDidascalia->hide();
+        lblassociaz->hide();
+        PanelContrDatiScrittCont->hide();
+        PanelTestaSS->hide();
+        PanelDettSS->hide();
+    } else {
+        lblditta->setText(m_socio.ditta);
+    }
+
+    std::optional<VerbaleValori> riga;
+    try {
+        riga = LeggiVerbale(m_dm.soci(), chiave());
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
+    if (!riga) {
+        v.DataStampa = TestoDaData(m_oggi);
+        rispecchia();
+    } else {
+        const RigheAssociazione delVerbale =
+            AssociazioneDelVerbale(m_dati, DataDaTesto(riga->DataStampa));
+        lblassociaz->setText(delVerbale.prima);
+        lblassociaz2->setText(delVerbale.seconda);
+        caricaRiga(*riga);
+        if (ControllaVerbale()) {
+            btnstampa->setEnabled(false);
+            BtnPdf->setEnabled(false);
+        } else {
+            btnstampa->setEnabled(true);
+            BtnPdf->setEnabled(true);
+            memoerr->appendPlainText(
+                u"Verbale compilato correttamente, pulsanti di stampa/esportazione abilitati."_s);
+        }
+    }
+    EdITacuraDi->setFocus();
+}
+
+bool TFVerbale::ControllaVerbale()
+{
+    const QStringList righe = ::ControllaVerbale(m_stato.valori(), m_stato.abilitazioni(), m_tipo);
+    memoerr->setPlainText(righe.join(u'\n'));
+    return !righe.isEmpty();
+}
+
+bool TFVerbale::SalvaVerbale()
+{
+    try {
+        ::SalvaVerbale(m_dm.soci(), chiave(), m_stato.valori());
+        return true;
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+        return false;
+    }
+}
+
+namespace {
+const QString ErroriCongruenza = u"Errori risontrati in fase di controllo congruenza dati,"_s +
+                                 u'\r' + u"controlla il box a fondo pagina per i dettagli....."_s;
+}
+
+void TFVerbale::btnsalvaClick()
+{
+    if (!SalvaVerbale())
+        return;
+    if (ControllaVerbale()) {
+        m_dialoghi.errore(ErroriCongruenza);
+        return;
+    }
+    btnstampa->setEnabled(true);
+    BtnPdf->setEnabled(true);
+    const QString ok =
+        u"Verbale compilato e salvato correttamente, pulsante di stampa abilitato."_s;
+    memoerr->appendPlainText(ok);
+    m_dialoghi.messaggio(ok);
+}
+
+void TFVerbale::btnstampaClick(bool pdf)
+{
+    if (!SalvaVerbale())
+        return;
+    if (ControllaVerbale()) {
+        m_dialoghi.errore(ErroriCongruenza);
+        return;
+    }
+    if (stampaVerbale(pdf))
+        accept();
+}
+
+void TFVerbale::BtnSSClick()
+{
+    TFSelSS sel(m_dm.soci(), m_dialoghi, m_stato.valori().atecofin, this);
+    if (m_dialoghi.mostraModale(sel) != QDialog::Accepted)
+        return;
+    m_stato.campi().atecofin = sel.atecoScelto();
+    m_stato.campi().codss = sel.isaScelto();
+    rispecchia();
+}
+
+void TFVerbale::menuHelp()
+{
+    MostraHelp(m_tipo.privata ? u"VerbalePriv"_s : u"VerbaleNonPriv"_s, m_dm.cartella(), m_dati,
+               m_dialoghi, this);
+}
