@@ -14,7 +14,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 TFManVisto::TFManVisto(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
-                       const SocioVisto& socio, QWidget* parent)
+                       const DatiSocio& socio, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati), m_socio(socio),
       m_oggi(QDate::currentDate())
 {
@@ -152,4 +152,13 @@ void TFManVisto::BtnVistoVerbaleClick()
     TFVerbale verbale(m_dm, m_dialoghi, m_dati, m_socio, this);
     verbale.impostaOggi(m_oggi);
     m_dialoghi.mostraModale(verbale);
+}
+
+void ApriAsseverazioni(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
+                       const DatiSocio& socio, QWidget* parent)
+{
+    if (!socio.cst)
+        return;
+    TFManVisto finestra(dm, dialoghi, dati, socio, parent);
+    dialoghi.mostraModale(finestra);
 }

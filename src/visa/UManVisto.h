@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Contratto.h"
-#include "SocioVisto.h"
+#include "data/DatiSocio.h"
 
 #include <QDate>
 #include <QDialog>
@@ -18,7 +18,7 @@ class TFManVisto : public QDialog
 {
     Q_OBJECT
 public:
-    TFManVisto(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const SocioVisto& socio,
+    TFManVisto(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const DatiSocio& socio,
                QWidget* parent = nullptr);
 
     // The day the window works with (tests set it before showing the window).
@@ -45,7 +45,7 @@ private:
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
     const TDatiSys& m_dati;
-    SocioVisto m_socio;
+    DatiSocio m_socio;
     QDate m_oggi;
     bool m_mostrata = false;
     StatoContratto m_contratto;
@@ -55,3 +55,8 @@ private:
     QPushButton* BtnVistoVerbale;
     QPushButton* BtnContrattoPdf;
 };
+
+// "Asseverazioni" of the member window: the visa management window for a saved member,
+// shown modally and destroyed on close. Connect it to TFAnagrafica::richiestaAsseverazioni.
+void ApriAsseverazioni(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
+                       const DatiSocio& socio, QWidget* parent = nullptr);

@@ -31,7 +31,7 @@ RigheAssociazione AssociazioneDelVerbale(const TDatiSys& d, const QDate& dataSta
             QString(15, u' ') + d.DescLungaNew.mid(44, 43)};
 }
 
-TFVerbale::TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const SocioVisto& socio,
+TFVerbale::TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const DatiSocio& socio,
                      QWidget* parent)
     : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati),
       m_socio(socio), m_tipo{socio.privato, socio.cst}, m_oggi(QDate::currentDate())

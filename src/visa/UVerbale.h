@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RegoleVerbale.h"
-#include "SocioVisto.h"
 #include "VerbaleDb.h"
+#include "data/DatiSocio.h"
 
 #include <QDate>
 #include <QDialog>
@@ -39,7 +39,7 @@ class TFVerbale : public QDialog
 {
     Q_OBJECT
 public:
-    TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const SocioVisto& socio,
+    TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, const DatiSocio& socio,
               QWidget* parent = nullptr);
 
     void impostaOggi(const QDate& oggi) { m_oggi = oggi; }
@@ -85,7 +85,7 @@ private:
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
     const TDatiSys& m_dati;
-    SocioVisto m_socio;
+    DatiSocio m_socio;
     TipoScheda m_tipo;
     QDate m_oggi;
     bool m_mostrata = false;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/DatiSocio.h"
 #include "data/DatiSys.h"
-#include "visa/SocioVisto.h"
 
 // System data and a CST member for the visa windows' tests (every name is made up).
 inline TDatiSys DatiVisti()
@@ -32,9 +32,9 @@ inline TDatiSys DatiVisti()
     return d;
 }
 
-inline SocioVisto SocioCst()
+inline DatiSocio SocioCst()
 {
-    SocioVisto s;
+    DatiSocio s;
     s.codSocio = 41;
     s.tipoSocio = 6;
     s.ditta = QStringLiteral("Servizi Borgovalle Srl");

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(p.ok());
         DialoghiScriptati dlg;
         const TDatiSys dati = DatiVisti();
-        SocioVisto s = SocioCst();
+        DatiSocio s = SocioCst();
         s.privato = true;
         s.cst = false;
         TFManVisto w(p.dm(), dlg, dati, s);
