@@ -6,6 +6,7 @@
 #include "data/UdmSoci.h"
 #include "members/UAnagrafica.h"
 #include "ui/About.h"
+#include "visa/UManVisto.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -275,6 +276,10 @@ TFAnagrafica& TFSoci::FAnagrafica()
         m_anagrafica = new TFAnagrafica(m_dm, m_dialoghi, DatiSys, this);
         connect(m_anagrafica, &TFAnagrafica::socioSalvato, this,
                 [this](int idSocio) { AggiornaLista(idSocio); });
+        connect(m_anagrafica, &TFAnagrafica::richiestaAsseverazioni, this,
+                [this](const DatiSocio& socio) {
+                    ApriAsseverazioni(m_dm, m_dialoghi, DatiSys, socio, m_anagrafica);
+                });
     }
     return *m_anagrafica;
 }
