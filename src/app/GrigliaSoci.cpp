@@ -1,6 +1,8 @@
 #include "GrigliaSoci.h"
 
 #include "Avvio.h"
+#include "InvioSede.h"
+#include "UPacchettoSede.h"
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
@@ -252,6 +254,13 @@ void TFSoci::CreaMenu()
     // "&File"
     QMenu* file = menuBar()->addMenu(u"&File"_s);
     file->setObjectName(u"File1"_s);
+    // The upload outlives the command: its launcher lives as long as the window.
+    auto* invioSede = new InvioSede(m_dialoghi, this);
+    QAction* sede = file->addAction(u"Preparazione File per Sede"_s, this, [this, invioSede] {
+        PreparazioneFilePerSede(this, m_dm, m_dialoghi, *invioSede, DatiSys, {},
+                                [this] { AggiornaLista(); });
+    });
+    sede->setObjectName(u"ScaricasuDischetto1"_s);
     file->addSeparator();
     QAction* esci = file->addAction(u"&Esci"_s, this, [this] { close(); });
     esci->setObjectName(u"Esci1"_s);

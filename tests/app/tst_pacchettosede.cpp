@@ -1,4 +1,5 @@
 #include "app/Amministrazione.h"
+#include "app/GrigliaSoci.h"
 #include "app/InvioSede.h"
 #include "app/PacchettoSede.h"
 #include "app/UPacchettoSede.h"
@@ -431,6 +432,36 @@ private slots:
         QVERIFY(invio.attendi(10000));
         QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{InvioSede::TestoFallito});
         QTRY_VERIFY(!genitore.findChild<TFPacchettoSede*>());
+    }
+
+    // From the main window's menu: the grid shows the cleared marks afterwards.
+    void dalMenuPrincipale()
+    {
+        prepara(u"file:///dev/null"_s);
+        TFSoci f(m_p->dm(), m_dlg);
+        QVERIFY(f.avvia());
+        m_dlg.azzera();
+        auto segnati = [&f] {
+            int n = 0;
+            for (int r = 0; r < f.modello().rowCount(); ++r)
+                n += f.modello()
+                         .index(r, TModelloSoci::CFlagVariato)
+                         .data()
+                         .toString()
+                         .contains(u'*');
+            return n;
+        };
+        QCOMPARE(segnati(), 1); // Alfa; Gamma has ceased and is not listed
+        QVERIFY(f.vaiASocio(2));
+        m_dlg.risposte = {true, false};
+        QAction* voce = f.findChild<QAction*>(u"ScaricasuDischetto1"_s);
+        QVERIFY(voce);
+        QCOMPARE(voce->text(), u"Preparazione File per Sede"_s);
+        voce->trigger();
+        QCOMPARE(m_dlg.testi(u"domanda"_s).size(), 2);
+        QVERIFY(QFile::exists(m_p->dm().percorso(u"XSEDE.ZIP"_s)));
+        QCOMPARE(segnati(), 0);
+        QCOMPARE(f.codiceCorrente(), 2);
     }
 
     void strumentoMancante()
