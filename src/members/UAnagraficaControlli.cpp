@@ -87,6 +87,7 @@ QWidget* TFAnagrafica::creaPaginaPrivato()
     EdIdDittaRifP->setMaximumWidth(larghezzaCaratteri(p, 4));
     BtnCercaDitta = new QPushButton(u"Cerca..."_s, p);
     BtnCercaDitta->setObjectName(u"BtnCercaDitta"_s);
+    BtnCercaDitta->setAutoDefault(false);
     BtnCercaDitta->setToolTip(u"Ricerca della ditta o società di riferimento"_s);
     EdDittaRifP = campo(p, u"EdDittaRifP"_s, 0);
     EdDittaRifP->setReadOnly(true);
@@ -155,9 +156,11 @@ QWidget* TFAnagrafica::creaPaginaNonPrivato()
     MaskEdATECO->setMaximumWidth(larghezzaCaratteri(p, 7));
     BtnAteco = new QPushButton(u"Cerca..."_s, p);
     BtnAteco->setObjectName(u"BtnAteco"_s);
+    BtnAteco->setAutoDefault(false);
     BtnAteco->setToolTip(u"Scelta del codice ATECO dalla classificazione"_s);
     BtnVecchiCodici = new QPushButton(u"Vecchi codici"_s, p);
     BtnVecchiCodici->setObjectName(u"BtnVecchiCodici"_s);
+    BtnVecchiCodici->setAutoDefault(false);
     BtnVecchiCodici->setToolTip(u"Mostra i vecchi codici ISTAT e ATECO dell'Associato"_s);
     EDDescATECO = campo(p, u"EDDescATECO"_s, 0);
     EDDescATECO->setReadOnly(true);
