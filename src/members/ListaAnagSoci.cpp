@@ -1,0 +1,236 @@
+#include "ListaAnagSoci.h"
+
+#include "data/DatiSys.h"
+#include "data/Sql.h"
+#include "data/TestoAnsi.h"
+#include "data/UFuncs.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ListaAnag {
+
+namespace {
+QString testoModifica(const QString& cifre)
+{
+    return cifre.left(2) + u'/' + cifre.mid(2, 2) + u'/' + cifre.mid(4);
+}
+} // namespace
+
+Query CostruisciQuery(const Filtri& f)
+{
+    Query q;
+    q.sql = u"SELECT Soci.*, Ateco2007.Descrizione FROM Soci LEFT JOIN Ateco2007 ON "
+            u"Soci.Ateco2007 = Ateco2007.Codice WHERE (1=1) "_s;
+    switch (f.stato) {
+    case Stato::Attivi:
+        q.sql += u"AND (flagattivo=1) "_s;
+        q.StatoAss = u"Attivi"_s;
+        break;
+    case Stato::Cessati:
+        q.sql += u" AND (flagattivo=0) "_s;
+        q.StatoAss = u"Rapporto Cessato"_s;
+        break;
+    case Stato::Tutti:
+        q.StatoAss = u"Attivi e Rapporto Cessato"_s;
+        break;
+    }
+    switch (f.tipologia) {
+    case Tipologia::Privati:
+        q.sql += u" AND (flagprivato=1) "_s;
+        q.TipologiaAss = u"Privati"_s;
+        break;
+    case Tipologia::NonPrivati:
+        q.sql += u" AND (flagprivato=0) "_s;
+        q.TipologiaAss = u"Non privati"_s;
+        break;
+    case Tipologia::Tutti:
+        q.TipologiaAss = u"Privati e non privati"_s;
+        break;
+    }
+    if (!f.daData.isEmpty()) {
+        q.sql += u" AND (dataadesione>=:pdadata) "_s;
+        q.valori.emplace_back(u":pdadata"_s, Sql::perDb(DataDaTesto(f.daData)));
+        q.RangeDate = u"Adesioni dal "_s + testoModifica(f.daData);
+    }
+    if (!f.aData.isEmpty()) {
+        q.sql += u" AND (dataadesione<=:padata) "_s;
+        q.valori.emplace_back(u":padata"_s, Sql::perDb(DataDaTesto(f.aData)));
+        if (q.RangeDate.isEmpty())
+            q.RangeDate = u"Adesioni fino al "_s + testoModifica(f.aData);
+        else
+            q.RangeDate += u" al "_s + testoModifica(f.aData);
+    }
+    q.sql += u" AND (TipoSocio<>6) "_s;
+    switch (f.ordine) {
+    case Ordine::Codice:
+        q.sql += u" order by idsocio;"_s;
+        q.Ordine = u"In ordine di Codice Associato"_s;
+        break;
+    case Ordine::Ditta:
+        q.sql += u" order by ditta;"_s;
+        q.Ordine = u"In ordine alfabetico ditta"_s;
+        break;
+    case Ordine::RapprLegale:
+        q.sql += u" order by nomecognome;"_s;
+        q.Ordine = u"In ordine alfabetico Rappr.Legale"_s;
+        break;
+    }
+    return q;
+}
+
+QSqlQuery ApriQuery(const QSqlDatabase& db, const Query& q)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(q.sql))
+        throw ErroreDb(query.lastError().text());
+    for (const auto& [nome, valore] : q.valori)
+        query.bindValue(nome, valore);
+    Sql::esegui(query);
+    return query;
+}
+
+Tabella CaricaTesti(const QSqlDatabase& db, const QString& prefisso)
+{
+    Tabella t;
+    QSqlQuery q = Sql::esegui(db, u"SELECT PName, PValue FROM parametri WHERE PName LIKE :p"_s,
+                              {{u":p"_s, QString(prefisso + u'%')}});
+    while (q.next()) {
+        const QString nome = q.value(0).toString();
+        // The index is the value of the name's last character (a digit; anything else 0).
+        const QChar ultimo = nome.isEmpty() ? QChar() : nome.back();
+        const int indice = ultimo.isDigit() ? ultimo.digitValue() : 0;
+        t[size_t(indice)] = q.value(1).toString();
+    }
+    return t;
+}
+
+QString DescrizioneTipologia(int tipoSocio)
+{
+    switch (tipoSocio) {
+    case 0:
+        return {};
+    case 1:
+        return u"Ditta individuale"_s;
+    case 2:
+        return u"Società di Persone"_s;
+    case 3:
+        return u"Società di capitale"_s;
+    case 4:
+        return u"Consorzi,Coop.,Enti,etc"_s;
+    case 5:
+        return u"Privato"_s;
+    case 6:
+        return u"CST o Società del Gruppo"_s;
+    default:
+        return {};
+    }
+}
+
+QString DescrizioneCst(const TDatiSys& dati)
+{
+    if (!dati.CodCst.isEmpty())
+        return dati.NominativoCst + u"  (Cod."_s + dati.CodCst + u')';
+    return dati.NominativoSez;
+}
+
+const QString IntestazioneExport =
+    u"id_socio\tAssoc\tCod.Sez.\tNomeCognome\tNatoA\tNatoIl\tRagione Sociale\tComune\tProv\t"
+    u"Indirizzo\tNum.\tCAP\tCod.Fisc.\tP.IVA\tAttività\tTipo Socio\tCod.ATECO\tDesc.ATECO\t"
+    u"Data Ad.\tAttivo\tDt.Cess\tPriv.\tid.Ditta Rif.\tProgr.Libro\tDt.Stampa\tNote"_s;
+
+QString DataBreve(const QString& s)
+{
+    if (s.size() == 10 && s[4] == u'-' && s[7] == u'-')
+        return s.mid(8, 2) + u'/' + s.mid(5, 2) + u'/' + s.left(4);
+    return s;
+}
+
+QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                    const Tabella& attivita)
+{
+    QSqlQuery query = ApriQuery(db, q);
+    const QSqlRecord r = query.record();
+    enum Tipo
+    {
+        Testo,
+        Data,
+        Formula,
+        Attivita,
+        TipoSocio,
+        Croce
+    };
+    const std::pair<const char16_t*, Tipo> colonne[] = {
+        {u"IDSocio", Testo},       {u"IDAssociaz", Testo}, {u"IDSezione", Testo},
+        {u"NomeCognome", Testo},   {u"NatoA", Testo},      {u"NatoIl", Data},
+        {u"Ditta", Testo},         {u"Comune", Testo},     {u"Prov", Testo},
+        {u"Via", Testo},           {u"Num", Testo},        {u"CAP", Testo},
+        {u"CodFisc", Formula},     {u"PIva", Formula},     {u"Attivita", Attivita},
+        {u"TipoSocio", TipoSocio}, {u"Ateco2007", Testo},  {u"Descrizione", Testo},
+        {u"DataAdesione", Data},   {u"FlagAttivo", Croce}, {u"DataCess", Data},
+        {u"FlagPrivato", Croce},   {u"IdDittaRif", Testo}, {u"ProgrLibro", Testo},
+        {u"DataStampa", Data},     {u"Note", Testo}};
+    std::vector<std::pair<int, Tipo>> indici;
+    for (const auto& [nome, tipo] : colonne) {
+        const int i = r.indexOf(QString::fromUtf16(nome));
+        if (i < 0)
+            throw ErroreDb(u"Colonna mancante: "_s + QString::fromUtf16(nome));
+        indici.emplace_back(i, tipo);
+    }
+
+    QString testo;
+    testo.reserve(1 << 20);
+    testo += IntestazioneExport;
+    testo += u"\r\n"_s;
+    while (query.next()) {
+        bool primo = true;
+        for (const auto& [i, tipo] : indici) {
+            if (!primo)
+                testo += u'\t';
+            primo = false;
+            const QVariant v = query.value(i);
+            switch (tipo) {
+            case Testo:
+                if (!v.isNull())
+                    testo += v.toString();
+                break;
+            case Data:
+                if (!v.isNull())
+                    testo += DataBreve(v.toString());
+                break;
+            case Formula:
+                testo += u"=\""_s;
+                testo += v.toString();
+                testo += u'"';
+                break;
+            case Attivita:
+            case TipoSocio: {
+                if (v.isNull())
+                    break;
+                const int n = v.toInt();
+                if (n >= 0 && n <= 100)
+                    testo += (tipo == Attivita ? attivita : tipi)[size_t(n)];
+                break;
+            }
+            case Croce:
+                if (v.toInt() != 0)
+                    testo += u'X';
+                break;
+            }
+        }
+        testo += u"\r\n"_s;
+    }
+    return testo;
+}
+
+void ScriviExport(const QString& percorso, const QString& testo)
+{
+    QString errore;
+    if (!TestoAnsi::scriviFile(percorso, testo, &errore))
+        throw ErroreDb(errore);
+}
+
+} // namespace ListaAnag

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <utility>
+#include <vector>
+
+struct TDatiSys;
+
+// Member list: the choices of the window, the statement they make with its headings, and
+// the tab-separated export a spreadsheet opens.
+namespace ListaAnag {
+
+enum class Stato
+{
+    Attivi,
+    Cessati,
+    Tutti
+};
+enum class Tipologia
+{
+    Privati,
+    NonPrivati,
+    Tutti
+};
+enum class Ordine
+{
+    Codice,
+    Ditta,
+    RapprLegale
+};
+
+struct Filtri
+{
+    Stato stato = Stato::Tutti;
+    Tipologia tipologia = Tipologia::Tutti;
+    QString daData; // "ddmmyyyy" as typed, or empty
+    QString aData;
+    Ordine ordine = Ordine::Codice;
+};
+
+// The statement, its bound values and the headings printed above the list.
+struct Query
+{
+    QString sql;
+    std::vector<std::pair<QString, QVariant>> valori;
+    QString StatoAss;
+    QString TipologiaAss;
+    QString RangeDate;
+    QString Ordine;
+};
+
+// `DaData` / `AData` edit texts ("dd/mm/yyyy") are formed from the eight digits.
+Query CostruisciQuery(const Filtri& filtri);
+
+// Runs the statement forward-only; throws ErroreDb.
+
+QSqlQuery ApriQuery(const QSqlDatabase& db, const Query& q);
+
+// Texts of the member types (TIPOLSA*) and activities (TIPATTSA*) by the last digit of the
+// parameter's name, indexes 0 to 100.
+using Tabella = std::array<QString, 101>;
+Tabella CaricaTesti(const QSqlDatabase& db, const QString& prefisso);
+
+// "Ditta individuale" ... for the printed list; other codes give an empty text.
+QString DescrizioneTipologia(int tipoSocio);
+
+// `DescrizCST` of the heading.
+QString DescrizioneCst(const TDatiSys& dati);
+
+extern const QString IntestazioneExport;
+inline const QString NomeFileExport = QStringLiteral("Lista_anagrafica_corvalesi.xls");
+
+// The whole export text (header and one CR LF line per row), built in one pass over the
+// statement's rows.
+QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                    const Tabella& attivita);
+
+// Writes the text in Windows-1252; throws ErroreDb with the reason when the file cannot be
+// written.
+void ScriviExport(const QString& percorso, const QString& testo);
+
+// A stored YYYY-MM-DD date as dd/mm/yyyy (other texts as they are).
+QString DataBreve(const QString& memorizzata);
+
+} // namespace ListaAnag

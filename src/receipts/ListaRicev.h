@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Receipts of one year with the member's names and identifiers, and their export to the
+// tab-separated file a spreadsheet opens.
+namespace ListaRicev {
+
+enum class Ordine
+{
+    Codice,
+    Ditta,
+    PartitaIva
+};
+
+QString Statement(Ordine ordine);
+
+// Columns of the list in order: field names, and their titles (the field names but the first).
+extern const QStringList Colonne;
+extern const QStringList Titoli;
+
+// The years offered: 2000 to `annoCorrente`, ascending.
+QStringList Anni(int annoCorrente);
+
+inline const QString NomeFile = QStringLiteral("ricev_x_anno.xls");
+
+// One value as exported: quoted with inner quotes doubled, nothing for Null.
+QString Quotato(const QString& valore);
+
+// The whole file text: the titles line, then one line per receipt of `anno` in the order,
+// each value followed by a tab; CR LF line ends. Throws ErroreDb.
+QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine);
+
+// Writes it in Windows-1252; throws ErroreDb with the reason when the file cannot be written.
+void Scrivi(const QString& percorso, const QString& testo);
+
+} // namespace ListaRicev
