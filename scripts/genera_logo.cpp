@@ -1,20 +1,23 @@
 // Draws the program's picture, resources/images/logo.png (256 x 256): an open members'
-// register inside a gold "C" on a blue tile. Build and run with scripts/genera_logo.sh.
+// register inside a gold "C" on a blue tile. With a second argument it also draws the
+// desktop icons, DIR/hicolor/NxN/apps/corvalesi.png, each drawn at its own size (not scaled
+// from the big picture, so the small ones stay sharp). Build and run with
+// scripts/genera_logo.sh.
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-int main(int argc, char** argv)
+namespace {
+QImage disegna(int lato)
 {
-    QGuiApplication app(argc, argv);
-    const QString uscita =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/images/logo.png");
-    QImage img(256, 256, QImage::Format_ARGB32_Premultiplied);
+    QImage img(lato, lato, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(lato / 256.0, lato / 256.0);
 
     // Tile.
     QLinearGradient fondo(0, 0, 0, 256);
@@ -63,5 +66,25 @@ int main(int argc, char** argv)
            << QPointF(160, 132);
     p.drawPolygon(nastro);
     p.end();
-    return img.save(uscita) ? 0 : 1;
+    return img;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString uscita =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/images/logo.png");
+    if (!disegna(256).save(uscita))
+        return 1;
+    if (argc > 2) {
+        const QDir icone(QString::fromLocal8Bit(argv[2]));
+        for (const int lato : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            const QString sotto = QStringLiteral("hicolor/%1x%1/apps").arg(lato);
+            if (!icone.mkpath(sotto) ||
+                !disegna(lato).save(icone.filePath(sotto + QStringLiteral("/corvalesi.png"))))
+                return 1;
+        }
+    }
+    return 0;
 }
