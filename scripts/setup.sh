@@ -4,7 +4,7 @@ set -euo pipefail
 PACCHETTI=(cmake g++ ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools
   libqt6sql6-sqlite qt6-translations-l10n libsqlite3-dev sqlite3 libzip-dev libzint-dev
   curl zip unzip fonts-liberation fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
-  poppler-utils python3-pyftpdlib libbenchmark-dev)
+  poppler-utils zbar-tools python3-pyftpdlib libbenchmark-dev)
 
 mancanti=()
 for p in "${PACCHETTI[@]}"; do

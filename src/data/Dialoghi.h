@@ -3,6 +3,9 @@
 #include <QString>
 
 class QDialog;
+namespace Report {
+class Documento;
+}
 
 // The one funnel for what the user is told or asked: message boxes, questions, file dialogs,
 // modal windows, opening a file with the desktop. Core code receives it by reference; the
@@ -35,4 +38,8 @@ public:
 
     // Busy cursor around long work.
     virtual void attesa(bool inCorso) = 0;
+
+    // Shows a document in the modal print preview (print, zoom, pages, page setup, PDF
+    // export when the document allows it). True when the user printed it from there.
+    virtual bool anteprima(const Report::Documento& documento) = 0;
 };

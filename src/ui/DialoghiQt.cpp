@@ -1,6 +1,7 @@
 #include "DialoghiQt.h"
 
 #include "data/DatiSys.h"
+#include "report/Anteprima.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -67,4 +68,10 @@ void DialoghiQt::attesa(bool inCorso)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+bool DialoghiQt::anteprima(const Report::Documento& documento)
+{
+    Report::Anteprima finestra(documento, *this, genitore());
+    return mostraModale(finestra) == QDialog::Accepted;
 }

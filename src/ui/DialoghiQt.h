@@ -19,4 +19,5 @@ public:
     int mostraModale(QDialog& finestra) override;
     void apriConDesktop(const QString& percorso) override;
     void attesa(bool inCorso) override;
+    bool anteprima(const Report::Documento& documento) override;
 };

@@ -53,6 +53,13 @@ void DialoghiScriptati::apriConDesktop(const QString& percorso)
     eventi.append({u"desktop"_s, percorso, {}});
 }
 
+bool DialoghiScriptati::anteprima(const Report::Documento& documento)
+{
+    eventi.append({u"anteprima"_s, documento.titolo, {}});
+    documenti.append(documento);
+    return anteprimaStampata;
+}
+
 QStringList DialoghiScriptati::testi(const QString& tipo) const
 {
     QStringList out;

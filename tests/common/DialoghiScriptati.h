@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dialoghi.h"
+#include "report/Documento.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,10 @@ public:
     QStringList fileScelti;        // answers to the file dialogs; empty means cancelled
     // Receives each modal window (already shown); returns its result code.
     std::function<int(QDialog&)> gestoreModale;
+    // Copies of the documents shown in the preview (event "anteprima" with their title), and
+    // the answer anteprima() gives (true: "the user printed it").
+    QList<Report::Documento> documenti;
+    bool anteprimaStampata = false;
 
     void messaggio(const QString& testo) override;
     void errore(const QString& testo) override;
@@ -38,6 +43,7 @@ public:
     int mostraModale(QDialog& finestra) override;
     void apriConDesktop(const QString& percorso) override;
     void attesa(bool) override {}
+    bool anteprima(const Report::Documento& documento) override;
 
     // Texts of the events of one kind, in order.
     QStringList testi(const QString& tipo) const;

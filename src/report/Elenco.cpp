@@ -1,0 +1,73 @@
+#include "Elenco.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Report {
+
+void Elenco::riga(const Banda& banda, std::initializer_list<std::pair<QString, Importo>> valori)
+{
+    m_righe.push_back(banda);
+    for (const auto& [colonna, valore] : valori)
+        m_somme[colonna] += valore;
+}
+
+void Elenco::riga(const Banda& banda, const QHash<QString, Importo>& valori)
+{
+    m_righe.push_back(banda);
+    for (auto it = valori.cbegin(); it != valori.cend(); ++it)
+        m_somme[it.key()] += it.value();
+}
+
+int Elenco::impagina()
+{
+    const double altezzaPagina = m_doc.areaStampabile().height();
+    const double limite = altezzaPagina - piedePagina.altezza;
+    const size_t primaPagina = m_doc.pagine.size();
+    double y = 0;
+    double inizioCorpo = 0;
+
+    const auto nuovaPagina = [&](bool conTitolo) {
+        Pagina& p = m_doc.nuovaPagina();
+        y = 0;
+        p.aggiungi(testataPagina, y);
+        y += testataPagina.altezza;
+        if (conTitolo) {
+            p.aggiungi(titolo, y);
+            y += titolo.altezza;
+        }
+        p.aggiungi(intestazioneColonne, y);
+        y += intestazioneColonne.altezza;
+        inizioCorpo = y;
+    };
+    const auto pagina = [&]() -> Pagina& { return m_doc.pagine.back(); };
+
+    nuovaPagina(true);
+    for (const Banda& r : m_righe) {
+        // A row taller than the whole body still goes on a page of its own rather than looping.
+        if (y + r.altezza > limite && y > inizioCorpo)
+            nuovaPagina(false);
+        pagina().aggiungi(r, y);
+        y += r.altezza;
+    }
+    if (!riepilogo.vuoto() || riepilogo.altezza > 0) {
+        if (y + riepilogo.altezza > limite && y > inizioCorpo)
+            nuovaPagina(false);
+        const double dove = riepilogoInFondo ? std::max(y, limite - riepilogo.altezza) : y;
+        pagina().aggiungi(riepilogo, dove);
+    }
+
+    const int fatte = int(m_doc.pagine.size() - primaPagina);
+    for (size_t i = primaPagina; i < m_doc.pagine.size(); ++i) {
+        Pagina& p = m_doc.pagine[i];
+        p.aggiungi(piedePagina, limite);
+        for (auto& o : p.oggetti()) {
+            if (auto* t = std::get_if<Testo>(&o)) {
+                t->testo.replace(u"[Pagina]"_s, QString::number(i - primaPagina + 1));
+                t->testo.replace(u"[Pagine]"_s, QString::number(fatte));
+            }
+        }
+    }
+    return fatte;
+}
+
+} // namespace Report

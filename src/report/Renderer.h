@@ -1,0 +1,48 @@
+#pragma once
+
+// The one renderer of the page model: the preview, the printer, PDF files and page pictures
+// all paint through DisegnaPagina().
+
+#include "Documento.h"
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace Report {
+
+// The installed font for a template's font: Arial -> Liberation Sans, Calibri -> Carlito,
+// Courier New -> Liberation Mono, Arial Black -> DejaVu Sans Bold. Other families pass as
+// they are. The same map is registered as font substitutions, so rich text naming these
+// families finds them too.
+QFont Font(const Carattere& carattere);
+
+// Paints one page. The painter's origin is the top-left corner of the printable area and
+// `puntiPerMm` the device units per millimetre (the device's dots per inch / 25.4).
+void DisegnaPagina(QPainter& painter, const Pagina& pagina, double puntiPerMm);
+
+// Paints every page of the document on a paged device (QPrinter, QPdfWriter) whose page
+// layout is already set, `copie` times over (collated). The painter must be active on it.
+void DisegnaDocumento(QPainter& painter, QPagedPaintDevice& device, const Documento& doc,
+                      int copie = 1);
+
+// Paints the document on a printer already set up (its page layout and copy count as the
+// preview or the printer dialog left them; the print system makes the copies).
+void Stampa(const Documento& doc, QPrinter& stampante);
+
+// Writes the document to a PDF file (title and subject in its metadata). False with the
+// reason in `errore` when the file cannot be written.
+bool EsportaPdf(const Documento& doc, const QString& file, QString* errore = nullptr);
+
+// One page as a picture at `dpi` dots per inch (whole sheet, white background).
+QImage ImmaginePagina(const Documento& doc, int indice, double dpi = 96);
+
+// Height in millimetres that a text box's text needs at its width (for boxes that grow).
+double AltezzaTesto(const Testo& testo);
+double AltezzaTesto(const TestoRicco& testo);
+
+} // namespace Report
