@@ -41,5 +41,6 @@ public:
 
     // Shows a document in the modal print preview (print, zoom, pages, page setup, PDF
     // export when the document allows it). True when the user printed it from there.
-    virtual bool anteprima(const Report::Documento& documento) = 0;
+    // A service without windows (the command line) shows nothing.
+    virtual bool anteprima(const Report::Documento&) { return false; }
 };

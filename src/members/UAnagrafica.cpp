@@ -1,5 +1,6 @@
 #include "UAnagrafica.h"
 
+#include "StampaScheda.h"
 #include "UAtecoFin.h"
 #include "Ucercasocio.h"
 #include "data/CodiciFiscali.h"
@@ -62,6 +63,11 @@ void TFAnagrafica::collegaEventi()
     connect(m_gruppoStato, &QButtonGroup::idClicked, this, &TFAnagrafica::statoCliccato);
     connect(SalvaBtn, &QPushButton::clicked, this, &TFAnagrafica::salva);
     connect(Stampabtn, &QPushButton::clicked, this, &TFAnagrafica::salvaEStampa);
+    // The membership form prints the saved row; the adhesion date typed here picks its
+    // privacy texts.
+    connect(this, &TFAnagrafica::richiestaStampaScheda, this, [this](int idSocio) {
+        StampaScheda(m_dm.soci(), m_dialoghi, m_dati, idSocio, DataAdNP->data());
+    });
     connect(RicevBtn, &QPushButton::clicked, this, &TFAnagrafica::ricevute);
     connect(VCbtn, &QPushButton::clicked, this, &TFAnagrafica::asseverazioni);
     connect(EsciBtn, &QPushButton::clicked, this, &QDialog::reject);

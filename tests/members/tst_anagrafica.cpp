@@ -147,7 +147,9 @@ private slots:
         QSignalSpy ricevuta(b.w.get(), &TFAnagrafica::richiestaNuovaRicevuta);
         QSignalSpy stampa(b.w.get(), &TFAnagrafica::richiestaStampaScheda);
         b.c<QPushButton>(u"Stampabtn"_s)->click();
-        QVERIFY2(b.dlg.eventi.isEmpty(), qPrintable(b.dlg.tutti().join(u'|')));
+        // Nothing to say but the membership form's preview.
+        QCOMPARE(b.dlg.testi(u"anteprima"_s).size(), 1);
+        QCOMPARE(b.dlg.eventi.size(), 1);
         QCOMPARE(salvato.size(), 1);
         QCOMPARE(salvato.at(0).at(0).toInt(), 5);
         QCOMPARE(ricevuta.size(), 1);

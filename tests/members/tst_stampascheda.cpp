@@ -57,6 +57,16 @@ void inserisciSocio(QSqlDatabase db, int id, const QDate& adesione, int tipo = 3
                 {{u":id"_s, id}, {u":tipo"_s, tipo}, {u":adesione"_s, Sql::perDb(adesione)}});
 }
 
+// With CORVALESI_PDF_PROVA set to a folder, the PDFs are kept there to be looked at.
+void conserva(const QString& file, const QString& nome)
+{
+    const QString cartella = qEnvironmentVariable("CORVALESI_PDF_PROVA");
+    if (!cartella.isEmpty()) {
+        QFile::remove(cartella + u'/' + nome);
+        QFile::copy(file, cartella + u'/' + nome);
+    }
+}
+
 QSqlRecord socio(QSqlDatabase db, int id)
 {
     return LeggiSocioScheda(db, id).value();
@@ -88,12 +98,12 @@ private slots:
             u"La sottoscritta consente l'utilizzo dei propri dati personali ai sensi dell'art. "
             "13 D.lgs. 196/2003, nella misura necessaria per il perseguimento degli scopi "
             "statutari, dei relativi regolamenti e in attuazione alle normative fiscali."_s;
-        QTest::newRow("24/05/2018") << QDate(2018, 5, 24) << true
-                                    << u"INFORMATIVA art. 13 D.lgs. 196/2003"_s << art13 << 1;
-        QTest::newRow("25/05/2018") << QDate(2018, 5, 25) << false << u"<nascosto>"_s
-                                    << u"<nascosto>"_s << 2;
-        QTest::newRow("01/01/2004") << QDate(2004, 1, 1) << true
-                                    << u"INFORMATIVA art. 13 D.lgs. 196/2003"_s << art13 << 1;
+        QTest::newRow("24/05/2018")
+            << QDate(2018, 5, 24) << true << u"INFORMATIVA art. 13 D.lgs. 196/2003"_s << art13 << 1;
+        QTest::newRow("25/05/2018")
+            << QDate(2018, 5, 25) << false << u"<nascosto>"_s << u"<nascosto>"_s << 2;
+        QTest::newRow("01/01/2004")
+            << QDate(2004, 1, 1) << true << u"INFORMATIVA art. 13 D.lgs. 196/2003"_s << art13 << 1;
         QTest::newRow("31/12/2003")
             << QDate(2003, 12, 31) << true << u"INFORMATIVA art. 10 Legge 675/96"_s
             << u"La sottoscritta consente l'utilizzo dei propri dati personali ai sensi "
@@ -156,9 +166,8 @@ private slots:
     {
         PostazioneTest p;
         inserisciSocio(p.db(), 7, QDate(2020, 2, 3));
-        Sql::esegui(p.db(),
-                    u"insert into parametri (PName, PType, PValue) values ('COPIESCHEDA0', "
-                    "'STRING', 'l''Archivio')"_s);
+        Sql::esegui(p.db(), u"insert into parametri (PName, PType, PValue) values ('COPIESCHEDA0', "
+                            "'STRING', 'l''Archivio')"_s);
         const QStringList copie = CopieScheda(p.db());
         QCOMPARE(copie, (QStringList{u"l'Archivio"_s, u"l'Associato"_s, u"la Sezione"_s}));
 
@@ -197,12 +206,10 @@ private slots:
         QTest::newRow("sezione") << false
                                  << QStringList{u"Sezione di Borgovalle  (Codice Sezione "
                                                 "staccata:S0421)"_s,
-                                                u"Via Roma 12"_s, u"Borgovalle"_s,
-                                                u"12345 - BV"_s};
+                                                u"Via Roma 12"_s, u"Borgovalle"_s, u"12345 - BV"_s};
         QTest::newRow("CST") << true
                              << QStringList{u"CST Valle Alta  (Codice Sezione staccata:C77)"_s,
-                                            u"Piazza Grande 3"_s, u"Altavilla"_s,
-                                            u"54321 - AV"_s};
+                                            u"Piazza Grande 3"_s, u"Altavilla"_s, u"54321 - AV"_s};
     }
     void struttura()
     {
@@ -221,10 +228,9 @@ private slots:
         }
         const Report::Documento doc =
             CostruisciScheda(ValoriScheda(p.db(), d, socio(p.db(), 7)), {u"x"_s});
-        const QStringList trovati{testoDi(doc, 0, u"NominativoStrutt"_s),
-                                  testoDi(doc, 0, u"IndirizzoStrutt"_s),
-                                  testoDi(doc, 0, u"CittaStrutt"_s),
-                                  testoDi(doc, 0, u"CapEProvStrutt"_s)};
+        const QStringList trovati{
+            testoDi(doc, 0, u"NominativoStrutt"_s), testoDi(doc, 0, u"IndirizzoStrutt"_s),
+            testoDi(doc, 0, u"CittaStrutt"_s), testoDi(doc, 0, u"CapEProvStrutt"_s)};
         QCOMPARE(trovati, attesi);
     }
 
@@ -277,7 +283,8 @@ private slots:
         QTest::newRow("AssocProv") << u"AssocProv"_s << u"TRM"_s;
         QTest::newRow("AssocProvDesc")
             << u"AssocProvDesc"_s << u"Associazione Termada del Commercio e dei Servizi"_s;
-        QTest::newRow("AssocProvIndir") << u"AssocProvIndir"_s << u"Via dei Mille 24 - 00185 Roma"_s;
+        QTest::newRow("AssocProvIndir")
+            << u"AssocProvIndir"_s << u"Via dei Mille 24 - 00185 Roma"_s;
         QTest::newRow("TipologiaSA") << u"TipologiaSA"_s << u"Società di capitale"_s;
         QTest::newRow("TipAttivSA") << u"TipAttivSA"_s << u"Servizi"_s;
         QTest::newRow("sconosciuta") << u"NonEsiste"_s << u"<nulla>"_s;
@@ -321,25 +328,50 @@ private slots:
         QVERIFY2(!testo.isEmpty(), qPrintable(errore));
         testo.replace(QRegularExpression(u"\\s+"_s), u" "_s);
         const QStringList attesi{
-            u"Z.E.P.I."_s, u"Confederazione Z.E.P.I. - Piccole Imprese Italiane"_s,
+            u"Z.E.P.I."_s,
+            u"Confederazione Z.E.P.I. - Piccole Imprese Italiane"_s,
             u"Sede Legale: Viale Regina Margherita 279 - 00198 Roma - 97123450584"_s,
             u"Aderente a CORALDINA"_s,
-            u"Sezione di Borgovalle (Codice Sezione staccata:S0421)"_s, u"Via Roma 12"_s,
-            u"12345 - BV"_s, u"S C H E D A D I A D E S I O N E"_s,
-            u"A S S O C I A T O A G G R E G A T O"_s, u"CODICE ASSOCIATO"_s, u"DITTA"_s,
-            u"Ferramenta Esempio S.r.l."_s, u"TIPOLOGIA RAGIONE SOCIALE"_s,
-            u"Società di capitale"_s, u"PARTITA IVA"_s, u"01234567897"_s, u"CODICE FISCALE"_s,
-            u"BNCMRA70C15A001X"_s, u"DOMICILIATA - COMUNE"_s, u"PROVINCIA"_s, u"INDIRIZZO"_s,
-            u"Via dei Tigli"_s, u"NUMERO"_s, u"7/B"_s, u"CAP"_s, u"ESERCENTE L'ATTIVITA'"_s,
-            u"Servizi"_s, u"COD,ATECO"_s, u"47.52.10"_s,
-            u"IL SOTTOSCRITTO/A ( Titolare / Rapp. Legale )"_s, u"Mario Bianchi"_s,
-            u"NATO/A A"_s, u"IL"_s, u"15/03/1970"_s,
+            u"Sezione di Borgovalle (Codice Sezione staccata:S0421)"_s,
+            u"Via Roma 12"_s,
+            u"12345 - BV"_s,
+            u"S C H E D A D I A D E S I O N E"_s,
+            u"A S S O C I A T O A G G R E G A T O"_s,
+            u"CODICE ASSOCIATO"_s,
+            u"DITTA"_s,
+            u"Ferramenta Esempio S.r.l."_s,
+            u"TIPOLOGIA RAGIONE SOCIALE"_s,
+            u"Società di capitale"_s,
+            u"PARTITA IVA"_s,
+            u"01234567897"_s,
+            u"CODICE FISCALE"_s,
+            u"BNCMRA70C15A001X"_s,
+            u"DOMICILIATA - COMUNE"_s,
+            u"PROVINCIA"_s,
+            u"INDIRIZZO"_s,
+            u"Via dei Tigli"_s,
+            u"NUMERO"_s,
+            u"7/B"_s,
+            u"CAP"_s,
+            u"ESERCENTE L'ATTIVITA'"_s,
+            u"Servizi"_s,
+            u"COD,ATECO"_s,
+            u"47.52.10"_s,
+            u"IL SOTTOSCRITTO/A ( Titolare / Rapp. Legale )"_s,
+            u"Mario Bianchi"_s,
+            u"NATO/A A"_s,
+            u"IL"_s,
+            u"15/03/1970"_s,
             u"Con la sottoscrizione della presente ADERISCE alla"_s,
             u"con sede in Viale Regina Margherita 279 - 00198 Roma"_s,
-            u"97123450584, denominata Z.E.P.I.;"_s, u"Dichiara di conoscere e di accettare"_s,
-            u"Sezione Staccata di riferimento."_s, u"INFORMATIVA art. 13 D.lgs. 196/2003"_s,
-            u"in attuazione alle normative fiscali."_s, u"Lì, giovedì, 24 maggio 2018"_s,
-            u"Firma dell'associato"_s, u"Copia per: l'Associato"_s};
+            u"97123450584, denominata Z.E.P.I.;"_s,
+            u"Dichiara di conoscere e di accettare"_s,
+            u"Sezione Staccata di riferimento."_s,
+            u"INFORMATIVA art. 13 D.lgs. 196/2003"_s,
+            u"in attuazione alle normative fiscali."_s,
+            u"Lì, giovedì, 24 maggio 2018"_s,
+            u"Firma dell'associato"_s,
+            u"Copia per: l'Associato"_s};
         // pdftotext reads the letter-spaced title without its blanks: compare without them.
         const QRegularExpression spazi(u"\\s+"_s);
         const QString compatto = QString(testo).remove(spazi);
@@ -351,6 +383,35 @@ private slots:
         QVERIFY2(errore.isEmpty(), qPrintable(errore));
         codici.sort();
         QCOMPARE(codici, (QStringList{u"01234567897"_s, u"BNCMRA70C15A001X"_s}));
+        conserva(file, u"scheda-2018-05-24.pdf"_s);
+    }
+
+    void pdfPaginaGdpr()
+    {
+        PostazioneTest p;
+        inserisciSocio(p.db(), 7, QDate(2018, 5, 25));
+        const TDatiSys d = datiSezione();
+        const Report::Documento doc =
+            CostruisciScheda(ValoriScheda(p.db(), d, socio(p.db(), 7)), {u"la Sezione"_s});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"scheda.pdf"_s);
+        QVERIFY(Report::EsportaPdf(doc, file));
+        QCOMPARE(StrumentiPdf::pagine(file), 2);
+        QVERIFY(!StrumentiPdf::testo(file, 1).contains(u"INFORMATIVA art."_s));
+        const QRegularExpression spazi(u"\\s+"_s);
+        const QString p2 = StrumentiPdf::testo(file, 2).remove(spazi);
+        for (const QString& a :
+             {u"INFORMATIVA EX ART. 13 GDPR PER CORVALESI E CONSENSO AL TRATTAMENTO"_s,
+              u"Caro associato,"_s, u"7. Titolare del trattamento."_s,
+              u"CONSENSO AL TRATTAMENTO DEI DATI PERSONALI"_s,
+              u"Io sottoscritto/a Mario Bianchi, nella qualità di interessato"_s,
+              u"autorizzo / do il consenso"_s,
+              u"nel rispetto delle disposizioni del GDPR e del D.Lgs. n. 196/03 (*)"_s,
+              u"Data Sottoscrizione:"_s, u"venerdì, 25 maggio 2018"_s, u"L'INTERESSATO"_s,
+              u"(firma leggibile)"_s, u"( Mario Bianchi )"_s,
+              u"l'impossibilità di perfezionare la pratica."_s})
+            QVERIFY2(p2.contains(QString(a).remove(spazi)), qPrintable(a));
+        conserva(file, u"scheda-2018-05-25.pdf"_s);
     }
 };
 CORVALESI_REGISTRA_TEST(TestStampaScheda)
