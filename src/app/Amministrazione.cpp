@@ -1,6 +1,7 @@
 #include "Amministrazione.h"
 
 #include "DemoSezione.h"
+#include "EsportaRiferimenti.h"
 #include "PacchettoSedeAdmin.h"
 #include "data/NuovaPostazione.h"
 #include "data/Sql.h"
@@ -18,7 +19,9 @@ const QString kUso =
     "  nuova-postazione CARTELLA [--demo]   crea una nuova cartella di lavoro;\n"
     "                                       con --demo la riempie con una sezione\n"
     "                                       dimostrativa (associati, ricevute, verbali)\n"
-    "  pacchetto-sede CARTELLA              prepara e invia il file dati per la sede\n"_s;
+    "  pacchetto-sede CARTELLA              prepara e invia il file dati per la sede\n"
+    "  esporta-riferimenti CARTELLA [--cartella POSTAZIONE]\n"
+    "                                       scrive Ateco2007.csv e ISA.csv dalla postazione\n"_s;
 
 int popolaDemo(const QString& cartella, const QDate& oggi, QTextStream& out, QTextStream& err)
 {
@@ -89,6 +92,8 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
         return nuovaPostazione(resto, out, err);
     if (comando == u"pacchetto-sede"_s)
         return PacchettoSedeAdmin::esegui(resto, out, err);
+    if (comando == u"esporta-riferimenti"_s)
+        return EsportaRiferimenti(resto, out, err);
     err << "Comando sconosciuto: " << comando << '\n' << kUso;
     return 1;
 }

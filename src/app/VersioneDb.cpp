@@ -1,13 +1,334 @@
 #include "VersioneDb.h"
 
-// Every database is accepted until the check and upgrade are in place.
+#include "data/DatiSys.h"
+#include "data/Dialoghi.h"
+#include "data/Parametri.h"
+#include "data/Riferimenti.h"
+#include "data/Sql.h"
+#include "data/UFuncs.h"
+#include "data/UdmSoci.h"
 
-bool ControllaVersioneParametri(ContestoVersioni&)
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <atomic>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kIntero = u"Integer"_s;
+const QString kContattare = u"\nContattare la sede per assistenza."_s;
+
+// The ISA table and its two indexes as the 6.1.1 structure has them.
+const QString kCreaIsa =
+    u"CREATE TABLE ISA (Anno integer, Categoria text(20) COLLATE NOCASE, CodiceISA text(5) "
+    u"COLLATE NOCASE, DescISA text(255) COLLATE NOCASE, CodiceATECO text(8) COLLATE NOCASE )"_s;
+const QString kIndiceAnnoAteco = u"CREATE INDEX ANNOATECO ON ISA (ANNO,CODICEATECO,CODICEISA)"_s;
+const QString kIndiceAnnoIsa = u"CREATE INDEX ANNOISA ON ISA (ANNO,CODICEISA,CODICEATECO)"_s;
+
+// Members whose code matches no leaf of the classification; private members (no code) and
+// ceased members are listed too.
+const QString kAtecoNonValidi =
+    u"SELECT Soci.IDSocio, Soci.Ditta, Soci.Ateco2007, Ateco2007.SottoCategoria FROM Soci "
+    u"LEFT JOIN Ateco2007 ON Soci.Ateco2007 = Ateco2007.SottoCategoria "
+    u"WHERE Ateco2007.SottoCategoria = '' OR Ateco2007.SottoCategoria IS NULL "
+    u"ORDER BY Soci.IDSocio"_s;
+
+std::atomic<int> g_verifiche{0};
+
+class Attesa
 {
+public:
+    explicit Attesa(Dialoghi& d) : m_d(d) { m_d.attesa(true); }
+    ~Attesa() { m_d.attesa(false); }
+    Attesa(const Attesa&) = delete;
+    Attesa& operator=(const Attesa&) = delete;
+
+private:
+    Dialoghi& m_d;
+};
+
+int intero(const QVariant& v)
+{
+    return v.toString().trimmed().toInt();
+}
+} // namespace
+
+VersioneDb::VersioneDb(const QSqlDatabase& db, const QString& cartella, Parametri& parametri,
+                       Dialoghi& dialoghi)
+    : m_db(db), m_cartella(cartella), m_parametri(parametri), m_dialoghi(dialoghi)
+{
+}
+
+void VersioneDb::impostaVersioni(int parVersion, int dbVersion)
+{
+    m_parVersion = parVersion;
+    m_dbVersion = dbVersion;
+    m_letto = true;
+}
+
+bool VersioneDb::ControllaVersioneParametri(int parametriRichiesti)
+{
+    if (!m_letto) {
+        m_parVersion = intero(m_parametri.ReaddbParam(u"ParVersion"_s, kIntero, 0));
+        m_dbVersion = intero(m_parametri.ReaddbParam(u"DbVersion"_s, kIntero, 275));
+        m_letto = true;
+    }
+    if (m_parVersion < 500)
+        return false;
+    if (m_parVersion < parametriRichiesti) {
+        if (m_parVersion == 500)
+            m_parVersion = 600;
+        m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, m_parVersion);
+    }
     return true;
 }
 
-bool VerificaVersioneDb(ContestoVersioni&)
+bool VersioneDb::VerificaVersioneDb()
 {
+    m_passi.clear();
+    if (!m_letto) {
+        m_dbVersion = intero(m_parametri.ReaddbParam(u"DbVersion"_s, kIntero, 275));
+        m_letto = true;
+    }
+    try {
+        Sql::eseguiDiretto(m_db, u"select * from parametri"_s);
+    } catch (const ErroreDb&) {
+        return false;
+    }
+    if (m_dbVersion <= 440)
+        return false;
+
+    QStringList passi;
+    switch (m_dbVersion) {
+    case 441:
+        passi = {u"541"_s, u"611"_s};
+        break;
+    case 500:
+        passi = {u"600"_s, u"611"_s};
+        break;
+    case 600:
+    case 610:
+        passi = {u"611"_s};
+        break;
+    default:
+        return true;
+    }
+    // Nothing is changed without a copy of the database as it was.
+    if (!copiaDiSicurezza())
+        return false;
+    for (const QString& p : std::as_const(passi)) {
+        m_passi << p;
+        if (p == u"541"_s)
+            AggiornaDb541();
+        else if (p == u"600"_s)
+            AggiornaDb600();
+        else
+            AggiornaDb611();
+    }
     return true;
+}
+
+QString VersioneDb::nomeCopia(const QString& fileDb, int versione)
+{
+    const QFileInfo info(fileDb);
+    QString nome = info.completeBaseName() + u".v"_s + QString::number(versione);
+    if (!info.suffix().isEmpty())
+        nome += u'.' + info.suffix();
+    return info.dir().filePath(nome);
+}
+
+bool VersioneDb::copiaDiSicurezza()
+{
+    const QString file = m_db.databaseName();
+    const QString copia = nomeCopia(file, m_dbVersion);
+    // A copy left by an earlier, interrupted upgrade from the same version is the older one:
+    // keep it.
+    if (QFileInfo::exists(copia))
+        return true;
+    QFile f(file);
+    if (QFileInfo(file).isFile() && f.copy(copia))
+        return true;
+    m_dialoghi.messaggio(u"Impossibile creare la copia di sicurezza del database "_s +
+                         QDir::toNativeSeparators(copia) + u" ("_s + f.errorString() +
+                         u"): l'aggiornamento del database non è stato eseguito."_s + kContattare);
+    return false;
+}
+
+void VersioneDb::AggiornaDb541()
+{
+    Attesa attesa(m_dialoghi);
+    try {
+        Sql::eseguiDiretto(m_db,
+                           u"alter table soci add column ConsensoPrivacy INTEGER DEFAULT 0"_s);
+    } catch (const ErroreDb&) {
+        // The column is already there.
+    }
+    try {
+        m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 500);
+    } catch (const ErroreDb&) {
+        m_dialoghi.messaggio(
+            u"Si è verificato un errore nella fase di aggiornamento alla versione 5.4.1!"_s +
+            kContattare);
+    }
+}
+
+void VersioneDb::AggiornaDb600()
+{
+    Attesa attesa(m_dialoghi);
+    try {
+        m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 600);
+    } catch (const ErroreDb&) {
+        m_dialoghi.messaggio(
+            u"Si è verificato un errore nella fase di aggiornamento alla versione 6.0.0!"_s +
+            kContattare);
+    }
+}
+
+// Loads the reference files into a scratch database shaped as this one will be after the
+// step (ISA in its new form, ateco2007 as it stands), so that a missing or malformed file or
+// a column the table lacks is found before anything changes.
+bool VersioneDb::verificaFileRiferimento(QString* errore)
+{
+    QString creaAteco;
+    {
+        QSqlQuery q(m_db);
+        if (q.exec(u"select sql from sqlite_master where type='table' and "
+                   u"lower(name)='ateco2007'"_s) &&
+            q.next())
+            creaAteco = q.value(0).toString();
+    }
+    const QString nome = u"verifica_riferimenti_"_s + QString::number(++g_verifiche);
+    bool ok = false;
+    {
+        QSqlDatabase prova = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
+        prova.setDatabaseName(u":memory:"_s);
+        if (!prova.open()) {
+            *errore = u"Impossibile verificare i file di riferimento."_s;
+        } else {
+            try {
+                Sql::eseguiDiretto(prova, kCreaIsa);
+                if (creaAteco.isEmpty())
+                    throw ErroreDb(u"La tabella ateco2007 manca nel database."_s);
+                Sql::eseguiDiretto(prova, creaAteco);
+                ok = Riferimenti::Carica(prova, m_cartella, errore);
+            } catch (const ErroreDb& e) {
+                *errore = e.testo();
+            }
+            prova.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return ok;
+}
+
+bool VersioneDb::AggiornaDb611()
+{
+    QString errore;
+    bool ok = false;
+    {
+        Attesa attesa(m_dialoghi);
+        try {
+            if (verificaFileRiferimento(&errore)) {
+                {
+                    Transazione t(m_db);
+                    for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
+                        Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
+                    Sql::eseguiDiretto(m_db, kCreaIsa);
+                    Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
+                    Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
+                    t.commit();
+                }
+                if (Riferimenti::Carica(m_db, m_cartella, &errore)) {
+                    Transazione t(m_db);
+                    m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
+                    m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
+                    t.commit();
+                    ok = true;
+                }
+            }
+        } catch (const ErroreDb& e) {
+            errore = e.testo();
+        }
+    }
+    if (!ok) {
+        m_dialoghi.messaggio(
+            u"Si è verificato un errore nella fase di aggiornamento alla versione 6.1.1!\n"_s +
+            errore + kContattare);
+        return false;
+    }
+    m_dbVersion = 611;
+    m_parVersion = 610;
+    try {
+        ControllaAteco();
+    } catch (const ErroreDb& e) {
+        // The upgrade itself is done; the list can wait for the next check.
+        m_dialoghi.errore(e.testo());
+    }
+    return true;
+}
+
+void VersioneDb::ControllaAteco()
+{
+    QStringList righe;
+    {
+        QSqlQuery q = Sql::esegui(m_db, kAtecoNonValidi);
+        while (q.next()) {
+            const QString id = q.value(0).toString().rightJustified(8, u' ');
+            const QString ditta = q.value(1).toString().leftJustified(50, u' ', true);
+            const QString ateco = q.value(2).toString().rightJustified(9, u' ');
+            righe << id + u"  "_s + ditta + u' ' + ateco;
+        }
+    }
+    if (righe.isEmpty())
+        return;
+    const QString log = QDir(m_cartella).filePath(FileLog);
+    bool scritto =
+        ScriviLog(log, u"Lista corvalesi con codice ATECO mancanete o non valido"_s, true) &&
+        ScriviLog(log, QString(), false) &&
+        ScriviLog(log, u"ID SOCIO  RAGSOC                                             Cod.ATECO"_s,
+                  false) &&
+        ScriviLog(log, QString(70, u'-'), false);
+    for (const QString& r : std::as_const(righe)) {
+        if (!scritto)
+            break;
+        scritto = ScriviLog(log, r, false);
+    }
+    m_dialoghi.messaggio(u"Sono stati trovati degli corvalesi con codice ATECO non valido dopo "
+                         u"l'aggiornamento con gli ultimi codici.\n"
+                         u"Ora verrà aperto un file con la lista di tali associati, vi "
+                         u"consigliamo stamparlo e di aggiornare l'anagrafica."_s);
+    if (!scritto) {
+        m_dialoghi.messaggio(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(log) +
+                             u'.');
+        return;
+    }
+    m_dialoghi.apriConDesktop(log);
+}
+
+namespace {
+VersioneDb verifica(ContestoVersioni& c)
+{
+    VersioneDb v(c.dm.soci(), c.dm.cartella(), c.parametri, c.dialoghi);
+    v.impostaVersioni(c.versioni.ParVersion, c.versioni.DbVersion);
+    return v;
+}
+} // namespace
+
+bool ControllaVersioneParametri(ContestoVersioni& contesto)
+{
+    VersioneDb v = verifica(contesto);
+    const bool ok = v.ControllaVersioneParametri(contesto.dati.ReqParVers);
+    contesto.versioni.ParVersion = v.parVersion();
+    return ok;
+}
+
+bool VerificaVersioneDb(ContestoVersioni& contesto)
+{
+    VersioneDb v = verifica(contesto);
+    const bool ok = v.VerificaVersioneDb();
+    contesto.versioni.ParVersion = v.parVersion();
+    contesto.versioni.DbVersion = v.dbVersion();
+    return ok;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
 class Dialoghi;
 class Parametri;
 class TDMSoci;
@@ -29,3 +33,54 @@ struct ContestoVersioni
 // start-up ends.
 bool ControllaVersioneParametri(ContestoVersioni& contesto);
 bool VerificaVersioneDb(ContestoVersioni& contesto);
+
+// The steps behind the two calls above. First half (ControllaVersioneParametri): refuses a
+// database too old and brings the parameters version up. Second half (VerificaVersioneDb):
+// runs the upgrade steps that the stored database version needs, after copying the database
+// file beside itself. Both answer false when the program must end; the "too old" message is
+// the caller's, every other message is shown here.
+class VersioneDb
+{
+public:
+    VersioneDb(const QSqlDatabase& db, const QString& cartella, Parametri& parametri,
+               Dialoghi& dialoghi);
+
+    static inline const QString FileLog = QStringLiteral("ATECO_LOG.txt");
+
+    // The versions as the caller read them; without this call they are read here.
+    void impostaVersioni(int parVersion, int dbVersion);
+    bool ControllaVersioneParametri(int parametriRichiesti);
+    bool VerificaVersioneDb();
+
+    int parVersion() const { return m_parVersion; }
+    int dbVersion() const { return m_dbVersion; }
+    // Steps run by the last VerificaVersioneDb, e.g. {"541", "611"}.
+    const QStringList& passi() const { return m_passi; }
+
+    // The steps, each from the version before it.
+    void AggiornaDb541();
+    void AggiornaDb600();
+    // False (after its message) when the reference tables could not be reloaded: the
+    // version stays below 611 so that the step runs again at the next start.
+    bool AggiornaDb611();
+    // Writes ATECO_LOG.txt with the members whose code is no leaf of the classification and
+    // opens it; nothing when every member's code is valid.
+    void ControllaAteco();
+
+    // The copy taken before the first upgrade step: "DBVELMORAN.v600.sqlite" beside
+    // "DBVELMORAN.sqlite".
+    static QString nomeCopia(const QString& fileDb, int versione);
+
+private:
+    bool copiaDiSicurezza();
+    bool verificaFileRiferimento(QString* errore);
+
+    QSqlDatabase m_db;
+    QString m_cartella;
+    Parametri& m_parametri;
+    Dialoghi& m_dialoghi;
+    int m_parVersion = 0;
+    int m_dbVersion = 0;
+    bool m_letto = false;
+    QStringList m_passi;
+};

@@ -1,0 +1,112 @@
+#include "ImportaParametri.h"
+
+#include "data/Dialoghi.h"
+#include "data/Parametri.h"
+#include "data/Sql.h"
+#include "data/TestoAnsi.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace ImportaParametri {
+
+namespace {
+const QStringList kOperazioni = {u"I"_s, u"U"_s, u"D"_s};
+const QStringList kTipi = {u"STRING"_s,  u"DATE"_s, u"DATETIME"_s,
+                           u"INTEGER"_s, u"REAL"_s, u"BOOLEAN"_s};
+} // namespace
+
+std::optional<RecordParametro> AnalizzaRiga(const QString& riga)
+{
+    // Up to four fields; text after a fourth "$" is dropped.
+    const QStringList campi = riga.split(u'$');
+    const auto campo = [&campi](int i) { return i < campi.size() ? campi[i] : QString(); };
+    RecordParametro r{campo(0), campo(1), campo(2), campo(3)};
+    if (!kOperazioni.contains(r.operazione) || !kTipi.contains(r.tipo) || r.chiave.isEmpty())
+        return std::nullopt;
+    return r;
+}
+
+QStringList Righe(const QString& testo)
+{
+    QStringList righe = testo.split(u'\n');
+    if (righe.last().isEmpty())
+        righe.removeLast();
+    for (QString& r : righe)
+        if (r.endsWith(u'\r'))
+            r.chop(1);
+    return righe;
+}
+
+bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga)
+{
+    const auto r = AnalizzaRiga(riga);
+    if (!r)
+        return false;
+    if (r->operazione == u"I"_s) {
+        const QVariant attuale = parametri.ReaddbParam(r->chiave, r->tipo, QVariant());
+        if (attuale.typeId() == QMetaType::QString && attuale.toString() == Parametri::Err)
+            parametri.WritedbParam(r->chiave, r->tipo, r->valore);
+    } else if (r->operazione == u"U"_s) {
+        parametri.WritedbParam(r->chiave, r->tipo, r->valore);
+    } else {
+        // Key and type are bound: a quote in the file cannot change the statement.
+        Sql::esegui(db, u"delete from parametri where pname=:pname and ptype=:ptype"_s,
+                    {{u":pname"_s, r->chiave}, {u":ptype"_s, r->tipo}});
+    }
+    return true;
+}
+
+bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso)
+{
+    QString testo;
+    if (!TestoAnsi::leggiFile(percorso, testo))
+        return false;
+    const QStringList righe = Righe(testo);
+    if (righe.isEmpty())
+        return true;
+    if (!righe.first().startsWith(Intestazione))
+        return false;
+    bool tutteValide = true;
+    try {
+        for (qsizetype i = 1; i < righe.size(); ++i) {
+            const QString& riga = righe[i];
+            if (riga.startsWith(u';'))
+                continue;
+            if (!ImportaRigaParametro(parametri, db, riga))
+                tutteValide = false;
+        }
+    } catch (const ErroreDb&) {
+        return false;
+    }
+    return tutteValide;
+}
+
+bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
+            const QString& cartella)
+{
+    if (!dialoghi.domanda(
+            u"Verrà ora richiesto di selezionare il file ricevuto dalla sede con i parametri\n"
+            u"da aggiornare; questa operazione aggiorna la configurazione del software "
+            u"CORVALESI.\n"
+            u"Ad elaborazione avvenuta, è necessario verificare attentamente i dati sezione "
+            u"accedendo al menu \n"
+            u"File, voce \"Manutenzione dati sezione\"."_s,
+            u"Conferma"_s))
+        return false;
+    const QString file = dialoghi.scegliFileDaAprire(
+        u"Apri"_s, cartella, u"Parametri Soverani (*.parametri);;tutti i files (*.*)"_s);
+    if (file.isEmpty()) {
+        dialoghi.messaggio(u"Operazione annullata dall'utente"_s);
+        return false;
+    }
+    if (ImportaFileParametri(parametri, db, file)) {
+        dialoghi.messaggio(u"Operazione di import conclusa correttamente, rilanciare il "
+                           u"programma perchè le modifiche abbiano effetto.."_s);
+        return true;
+    }
+    dialoghi.messaggio(
+        u"Operazione di import non avvenuta; file non corretto o errore sconosciuto."_s);
+    return false;
+}
+
+} // namespace ImportaParametri

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Dialoghi;
+class Parametri;
+
+// Parameter files from the head office: a header line beginning "[VELMORAN_PARAMETERS_",
+// comments beginning ";", then one record per line, "operation$key$type$value", in the
+// Windows-1252 code page. Each record inserts ("I"), updates ("U") or deletes ("D") one row
+// of `parametri`.
+namespace ImportaParametri {
+
+inline const QString Intestazione = QStringLiteral("[VELMORAN_PARAMETERS_");
+
+struct RecordParametro
+{
+    QString operazione;
+    QString chiave;
+    QString tipo;
+    QString valore;
+};
+
+// The record of a line, or nothing when it is invalid (unknown operation or type, empty key).
+std::optional<RecordParametro> AnalizzaRiga(const QString& riga);
+
+// The lines of a file's text: CR LF (or LF) ends a line; a final line break ends the last
+// line rather than starting an empty one.
+QStringList Righe(const QString& testo);
+
+// Applies one line; false for an invalid record (nothing applied).
+bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga);
+
+// Imports a whole file. False when the header is missing (nothing applied), when the file
+// cannot be read, or when any record was invalid (the valid ones are applied all the same).
+bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso);
+
+// The menu command: asks, lets the user choose the file, imports it and reports. True after
+// a successful import: the program must then end without asking.
+bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
+            const QString& cartella);
+
+} // namespace ImportaParametri

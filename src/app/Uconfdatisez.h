@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class Dialoghi;
+class Parametri;
+class QLabel;
+class QLineEdit;
+struct TDatiSys;
+
+// What the configuration window lets the user change: the working year and the addresses and
+// numbers of the section and of the service centre.
+struct ConfigurazioneSezione
+{
+    QString Anno;
+    QString IndirCed, CapCed, CittaCed, provCed, CdfCed, PivaCed, TelCed, FaxCed;
+    QString IndirCst, CapCst, CittaCst, ProvCst, CdfCst, PivaCst, TelCst, FaxCst;
+};
+
+// Checks the year, stores the trimmed fields and the year in `dati` and in the parameters,
+// and reloads the fee schedule for the year. Returns the message to show when the year is
+// refused (nothing is then saved), else an empty text.
+QString SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
+                            Parametri& parametri);
+
+// "Configurazione Stazione di lavoro": shows the workstation's configuration; the year and
+// the section's and service centre's addresses can be changed and saved.
+class TFConfig : public QDialog
+{
+    Q_OBJECT
+public:
+    TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWidget* parent = nullptr);
+
+    ConfigurazioneSezione valori() const;
+
+private:
+    void riempi();
+    void Salva();
+    QLineEdit* campo(const QString& nome, int lunghezza = 0);
+    QLabel* etichetta(const QString& nome);
+
+    TDatiSys& m_dati;
+    Parametri& m_parametri;
+    Dialoghi& m_dialoghi;
+    QLineEdit* m_anno = nullptr;
+};

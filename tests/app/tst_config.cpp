@@ -1,0 +1,202 @@
+#include "app/Uconfdatisez.h"
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/DatiSys.h"
+#include "data/Parametri.h"
+#include "data/Quote.h"
+#include "data/Sql.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QString parametro(const QSqlDatabase& db, const QString& chiave)
+{
+    return Sql::valore(db, u"select PValue from parametri where PName=:n"_s, {{u":n"_s, chiave}})
+        .toString();
+}
+
+struct Ambiente
+{
+    PostazioneTest p;
+    DialoghiScriptati d;
+    Parametri par{p.db(), d};
+    TDatiSys dati;
+
+    Ambiente()
+    {
+        dati.AnnoSoc = u"2026"_s;
+        dati.CodSez = u"SEZ01"_s;
+        dati.NominativoSez = u"Sezione di prova"_s;
+        dati.IndirCed = u"Via Vecchia 1"_s;
+        dati.DelegCaf = u"Delegato di Prova"_s;
+        CaricaQuote(par, dati);
+    }
+};
+
+void salva(TFConfig& f)
+{
+    f.findChild<QPushButton*>(u"BtnSalva"_s)->click();
+}
+
+void scrivi(TFConfig& f, const QString& nome, const QString& testo)
+{
+    auto* e = f.findChild<QLineEdit*>(nome);
+    QVERIFY2(e, qPrintable(nome));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+}
+} // namespace
+
+class TestConfig : public QObject
+{
+    Q_OBJECT
+private slots:
+    void anno_data()
+    {
+        QTest::addColumn<QString>("anno");
+        QTest::addColumn<bool>("salvato");
+        QTest::newRow("2001") << u"2001"_s << false;
+        QTest::newRow("1999") << u"1999"_s << false;
+        QTest::newRow("2002") << u"2002"_s << true;
+        QTest::newRow("2030") << u"2030"_s << true;
+    }
+    void anno()
+    {
+        QFETCH(QString, anno);
+        QFETCH(bool, salvato);
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        scrivi(f, u"MSKEdAnno"_s, anno);
+        scrivi(f, u"EdIndirSez"_s, u"Via Nuova 2"_s);
+        salva(f);
+        if (salvato) {
+            QVERIFY(a.d.eventi.isEmpty());
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+            QCOMPARE(parametro(a.p.db(), u"ANNOSOC"_s), anno);
+            QCOMPARE(a.dati.AnnoSoc, anno);
+            QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), u"Via Nuova 2"_s);
+        } else {
+            QCOMPARE(a.d.testi(u"messaggio"_s),
+                     QStringList{u"Non è consentito immettere anni precedenti al 2002 ! "_s});
+            QVERIFY(f.isVisible());
+            QCOMPARE(parametro(a.p.db(), u"ANNOSOC"_s), u"2026"_s);
+            QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), QString());
+            QCOMPARE(a.dati.IndirCed, u"Via Vecchia 1"_s);
+        }
+    }
+
+    void annoIncompletoRifiutato()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        scrivi(f, u"MSKEdAnno"_s, u"20"_s);
+        salva(f);
+        QCOMPARE(a.d.testi(u"messaggio"_s).size(), 1);
+        QCOMPARE(parametro(a.p.db(), u"ANNOSOC"_s), u"2026"_s);
+    }
+
+    void campiSenzaBlanchi()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        const QStringList caselle = {
+            u"EdIndirSez"_s, u"EdCAPSez"_s,  u"EdProvSez"_s, u"EdCittaSez"_s,
+            u"EDCdfSez"_s,   u"EDPivaSez"_s, u"EdFaxSez"_s,  u"EdTelSez"_s,
+            u"EdIndirCst"_s, u"EdCapCst"_s,  u"EdProvCst"_s, u"EdCittaCst"_s,
+            u"EdCdfCst"_s,   u"EdPIvaCst"_s, u"EdFaxCst"_s,  u"EDTelCst"_s};
+        const QStringList chiavi = {u"INDIRCED"_s, u"CAPCED"_s,  u"PROVCED"_s, u"CITTACED"_s,
+                                    u"CDFCED"_s,   u"PIVACED"_s, u"FAXCED"_s,  u"TELCED"_s,
+                                    u"INDIRCST"_s, u"CAPCST"_s,  u"PROVCST"_s, u"CITTACST"_s,
+                                    u"CDFCST"_s,   u"PIVACST"_s, u"FAXCST"_s,  u"TELCST"_s};
+        for (int i = 0; i < caselle.size(); ++i)
+            f.findChild<QLineEdit*>(caselle[i])->setText(u" v"_s + QString::number(i));
+        scrivi(f, u"EdIndirSez"_s, u"   Via Roma 1  "_s);
+        salva(f);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), u"Via Roma 1"_s);
+        QCOMPARE(a.dati.IndirCed, u"Via Roma 1"_s);
+        for (int i = 1; i < chiavi.size(); ++i)
+            QCOMPARE(parametro(a.p.db(), chiavi[i]), u"v"_s + QString::number(i));
+        QCOMPARE(a.dati.FaxCst, u"v14"_s);
+        QCOMPARE(a.dati.TelCst, u"v15"_s);
+        QCOMPARE(a.dati.provCed, u"v2"_s);
+        QCOMPARE(
+            Sql::valore(a.p.db(), u"select PType from parametri where PName='TELCST'"_s).toString(),
+            u"STRING"_s);
+    }
+
+    void lunghezzeMassime()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        QCOMPARE(f.findChild<QLineEdit*>(u"EdCAPSez"_s)->maxLength(), 5);
+        QCOMPARE(f.findChild<QLineEdit*>(u"EdProvCst"_s)->maxLength(), 4);
+        QCOMPARE(f.findChild<QLineEdit*>(u"EDCdfSez"_s)->maxLength(), 16);
+        QCOMPARE(f.findChild<QLineEdit*>(u"EdPIvaCst"_s)->maxLength(), 11);
+    }
+
+    void nomeDivisoSuDueRighe()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        // 60 characters, last blank within the first 41 at position 40.
+        a.dati.NominativoSez = u"Sezione Territoriale della Provincia di Montecastellano Alto"_s;
+        QCOMPARE(a.dati.NominativoSez.size(), 60);
+        a.dati.NominativoCst = u"Centro Servizi"_s;
+        TFConfig f(a.dati, a.par, a.d);
+        QCOMPARE(f.findChild<QLabel*>(u"Label12"_s)->text(),
+                 u"Sezione Territoriale della Provincia di"_s);
+        QCOMPARE(f.findChild<QLabel*>(u"Label31"_s)->text(), u"Montecastellano Alto"_s);
+        QCOMPARE(f.findChild<QLabel*>(u"Label22"_s)->text(), u"Centro Servizi"_s);
+        QCOMPARE(f.findChild<QLabel*>(u"Label32"_s)->text(), QString());
+        QCOMPARE(f.findChild<QLabel*>(u"Label11"_s)->text(), u"SEZ01"_s);
+        QCOMPARE(f.findChild<QLabel*>(u"DelegCAF"_s)->text(), u"Delegato di Prova"_s);
+        QCOMPARE(f.findChild<QLineEdit*>(u"MSKEdAnno"_s)->text(), u"2026"_s);
+        QCOMPARE(f.findChild<QLineEdit*>(u"EdIndirSez"_s)->text(), u"Via Vecchia 1"_s);
+        QCOMPARE(f.windowTitle(), u"Configurazione Stazione di lavoro"_s);
+    }
+
+    void nuovoAnnoRicaricaLeQuote()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        a.par.WritedbParam(u"QUOTAINT2030"_s, u"STRING"_s, u"77,00"_s);
+        a.par.WritedbParam(u"QUOTASOCDI2030"_s, u"STRING"_s, u"410,00"_s);
+        const QString prima = a.dati.QuotaInt;
+        QVERIFY(prima != u"77,00"_s);
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        scrivi(f, u"MSKEdAnno"_s, u"2030"_s);
+        salva(f);
+        QCOMPARE(a.dati.QuotaInt, u"77,00"_s);
+        QCOMPARE(a.dati.QuotaSocDI, u"410,00"_s);
+    }
+
+    void chiusuraSenzaSalvare()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        scrivi(f, u"EdIndirSez"_s, u"Via Persa 9"_s);
+        f.reject();
+        QCOMPARE(a.dati.IndirCed, u"Via Vecchia 1"_s);
+        QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), QString());
+    }
+};
+CORVALESI_REGISTRA_TEST(TestConfig)
+#include "tst_config.moc"

@@ -1,0 +1,227 @@
+#include "app/ImportaParametri.h"
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/Parametri.h"
+#include "data/Sql.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QByteArray kTesta = "[VELMORAN_PARAMETERS_2026]\r\n";
+
+QByteArray corpo(const char* righe)
+{
+    return kTesta + QByteArray(righe);
+}
+
+// "KEY=TYPE:VALUE" for each row of parametri, or "KEY=-" when missing.
+QString riga(const QSqlDatabase& db, const QString& chiave)
+{
+    QSqlQuery q = Sql::esegui(db, u"select PType, PValue from parametri where PName=:n"_s,
+                              {{u":n"_s, chiave}});
+    if (!q.next())
+        return chiave + u"=-"_s;
+    return chiave + u'=' + q.value(0).toString() + u':' + q.value(1).toString();
+}
+
+int righeParametri(const QSqlDatabase& db)
+{
+    return Sql::valore(db, u"select count(*) from parametri"_s).toInt();
+}
+
+void prepara(const QSqlDatabase& db)
+{
+    Sql::eseguiDiretto(db, u"update parametri set PValue='SEZ01' where PName='CODSEZ'"_s);
+    Sql::eseguiDiretto(db, u"insert into parametri values ('FTPHOST', 'STRING', 'ftp.vecchio')"_s);
+    Sql::eseguiDiretto(db, u"insert into parametri values ('FTPUSER', 'STRING', 'utente')"_s);
+    Sql::eseguiDiretto(db, u"insert into parametri values ('COPIE', 'INTEGER', '2')"_s);
+}
+
+QString scrivi(const QString& cartella, const QByteArray& contenuto)
+{
+    const QString percorso = cartella + u"/sede.parametri"_s;
+    QFile f(percorso);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    f.write(contenuto);
+    return percorso;
+}
+} // namespace
+
+class TestImportaParametri : public QObject
+{
+    Q_OBJECT
+private slots:
+    void analizzaRiga_data()
+    {
+        QTest::addColumn<QString>("riga");
+        QTest::addColumn<bool>("valida");
+        QTest::addColumn<QString>("valore");
+        QTest::newRow("completa") << u"U$CODSEZ$STRING$S99"_s << true << u"S99"_s;
+        QTest::newRow("dollaro nel valore") << u"U$K$STRING$a$b$c"_s << true << u"a"_s;
+        QTest::newRow("senza valore") << u"D$K$STRING"_s << true << u""_s;
+        QTest::newRow("u minuscola") << u"u$K$STRING$x"_s << false << u""_s;
+        QTest::newRow("String") << u"U$K$String$x"_s << false << u""_s;
+        QTest::newRow("chiave vuota") << u"U$$STRING$x"_s << false << u""_s;
+        QTest::newRow("riga vuota") << u""_s << false << u""_s;
+        QTest::newRow("operazione sconosciuta") << u"X$K$STRING$x"_s << false << u""_s;
+        QTest::newRow("blanco nel tipo") << u"U$K$STRING $x"_s << false << u""_s;
+    }
+    void analizzaRiga()
+    {
+        QFETCH(QString, riga);
+        QFETCH(bool, valida);
+        QFETCH(QString, valore);
+        const auto r = ImportaParametri::AnalizzaRiga(riga);
+        QCOMPARE(r.has_value(), valida);
+        if (r)
+            QCOMPARE(r->valore, valore);
+    }
+
+    void importaFile_data()
+    {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<bool>("esito");
+        QTest::addColumn<QStringList>("attese");
+        QTest::addColumn<int>("variazioneRighe");
+
+        QTest::newRow("solo intestazione") << kTesta << true << QStringList{} << 0;
+        QTest::newRow("intestazione senza a capo")
+            << QByteArray("[VELMORAN_PARAMETERS_") << true << QStringList{} << 0;
+        QTest::newRow("nessuna riga") << QByteArray() << true << QStringList{} << 0;
+        QTest::newRow("intestazione errata")
+            << QByteArray("[VELMORAN_PARAMETRI_]\r\nU$CODSEZ$STRING$S99\r\n") << false
+            << QStringList{u"CODSEZ=STRING:SEZ01"_s} << 0;
+        QTest::newRow("I non tocca una chiave esistente")
+            << corpo("I$CODSEZ$STRING$S99\r\n") << true << QStringList{u"CODSEZ=STRING:SEZ01"_s}
+            << 0;
+        QTest::newRow("I inserisce una chiave nuova")
+            << corpo("I$NuovaChiave$DATE$01/02/2026\r\n") << true
+            << QStringList{u"NUOVACHIAVE=DATE:01/02/2026"_s} << 1;
+        QTest::newRow("U aggiorna")
+            << corpo("U$CODSEZ$STRING$S99\r\n") << true << QStringList{u"CODSEZ=STRING:S99"_s} << 0;
+        QTest::newRow("D con chiave in maiuscole e minuscole")
+            << corpo("D$FtpHost$STRING$\r\n") << true
+            << QStringList{u"FTPHOST=-"_s, u"FTPUSER=STRING:utente"_s} << -1;
+        QTest::newRow("D con altro tipo") << corpo("D$FtpHost$INTEGER\r\n") << true
+                                          << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s} << 0;
+        QTest::newRow("D con virgolette nella chiave")
+            << corpo("D$X\" or pname<>\"$STRING\r\nD$X' or '1'='1$STRING\r\n") << true
+            << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s, u"CODSEZ=STRING:SEZ01"_s} << 0;
+        QTest::newRow("u minuscola e String")
+            << corpo("u$CODSEZ$STRING$S99\r\nU$FTPUSER$String$altro\r\nU$FTPHOST$STRING$nuovo\r\n")
+            << false
+            << QStringList{u"CODSEZ=STRING:SEZ01"_s, u"FTPUSER=STRING:utente"_s,
+                           u"FTPHOST=STRING:nuovo"_s}
+            << 0;
+        QTest::newRow("dollaro nel valore") << corpo("U$CODSEZ$STRING$S7$resto$altro\r\n") << true
+                                            << QStringList{u"CODSEZ=STRING:S7"_s} << 0;
+        QTest::newRow("riga vuota in fondo") << corpo("U$CODSEZ$STRING$S99\r\n\r\n") << false
+                                             << QStringList{u"CODSEZ=STRING:S99"_s} << 0;
+        QTest::newRow("commenti saltati")
+            << corpo(";U$CODSEZ$STRING$S99\r\n;\r\nU$FTPUSER$STRING$ U2 \r\n") << true
+            << QStringList{u"CODSEZ=STRING:SEZ01"_s, u"FTPUSER=STRING: U2 "_s} << 0;
+        QTest::newRow("windows-1252")
+            << corpo("U$NOMINATIVOSEZ$STRING$Citt\xe0 di Forl\xec \x80\r\n") << true
+            << QStringList{u"NOMINATIVOSEZ=STRING:Città di Forlì €"_s} << 0;
+        QTest::newRow("righe con solo LF")
+            << QByteArray("[VELMORAN_PARAMETERS_\nU$CODSEZ$STRING$S5\n") << true
+            << QStringList{u"CODSEZ=STRING:S5"_s} << 0;
+        QTest::newRow("tipo diverso da quello salvato")
+            << corpo("U$COPIE$STRING$3\r\nU$CODSEZ$STRING$S8\r\n") << true
+            << QStringList{u"COPIE=INTEGER:2"_s, u"CODSEZ=STRING:S8"_s} << 0;
+    }
+    void importaFile()
+    {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(bool, esito);
+        QFETCH(QStringList, attese);
+        QFETCH(int, variazioneRighe);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        prepara(db);
+        const int prima = righeParametri(db);
+        DialoghiScriptati d;
+        Parametri par(db, d);
+        const QString file = scrivi(p.cartella(), contenuto);
+        QCOMPARE(ImportaParametri::ImportaFileParametri(par, db, file), esito);
+        for (const QString& a : attese)
+            QCOMPARE(riga(db, a.section(u'=', 0, 0)), a);
+        QCOMPARE(righeParametri(db), prima + variazioneRighe);
+        if (QByteArray(QTest::currentDataTag()) == "tipo diverso da quello salvato")
+            QCOMPARE(
+                d.testi(u"messaggio"_s),
+                QStringList{u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s});
+        else
+            QVERIFY(d.eventi.isEmpty());
+    }
+
+    void fileIlleggibile()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        Parametri par(p.db(), d);
+        QVERIFY(!ImportaParametri::ImportaFileParametri(par, p.db(),
+                                                        p.cartella() + u"/manca.parametri"_s));
+    }
+
+    void comando_data()
+    {
+        QTest::addColumn<bool>("risposta");
+        QTest::addColumn<QByteArray>("contenuto"); // null: the file choice is cancelled
+        QTest::addColumn<bool>("fine");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::addColumn<QString>("codsez");
+        QTest::newRow("No") << false << kTesta << false << QStringList{} << u"SEZ01"_s;
+        QTest::newRow("scelta annullata")
+            << true << QByteArray() << false << QStringList{u"Operazione annullata dall'utente"_s}
+            << u"SEZ01"_s;
+        QTest::newRow("riuscito")
+            << true << corpo("U$CODSEZ$STRING$S42\r\n") << true
+            << QStringList{u"Operazione di import conclusa correttamente, rilanciare il "
+                           u"programma perchè le modifiche abbiano effetto.."_s}
+            << u"S42"_s;
+        QTest::newRow("fallito")
+            << true << corpo("U$CODSEZ$STRING$S42\r\nZ$A$STRING$x\r\n") << false
+            << QStringList{u"Operazione di import non avvenuta; file non corretto o errore "
+                           u"sconosciuto."_s}
+            << u"S42"_s;
+    }
+    void comando()
+    {
+        QFETCH(bool, risposta);
+        QFETCH(QByteArray, contenuto);
+        QFETCH(bool, fine);
+        QFETCH(QStringList, messaggi);
+        QFETCH(QString, codsez);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        prepara(db);
+        DialoghiScriptati d;
+        d.risposte = {risposta};
+        if (!contenuto.isNull())
+            d.fileScelti = {scrivi(p.cartella(), contenuto)};
+        Parametri par(db, d);
+        QCOMPARE(ImportaParametri::Esegui(par, db, d, p.cartella()), fine);
+        const QStringList domande = d.testi(u"domanda"_s);
+        QCOMPARE(domande.size(), 1);
+        QCOMPARE(domande[0],
+                 u"Verrà ora richiesto di selezionare il file ricevuto dalla sede con i "
+                 u"parametri\nda aggiornare; questa operazione aggiorna la configurazione del "
+                 u"software CORVALESI.\nAd elaborazione avvenuta, è necessario verificare "
+                 u"attentamente i dati sezione accedendo al menu \nFile, voce \"Manutenzione "
+                 u"dati sezione\"."_s);
+        QCOMPARE(d.testi(u"apri"_s).size(), risposta ? 1 : 0);
+        QCOMPARE(d.testi(u"messaggio"_s), messaggi);
+        QCOMPARE(riga(db, u"CODSEZ"_s), u"CODSEZ=STRING:"_s + codsez);
+    }
+};
+CORVALESI_REGISTRA_TEST(TestImportaParametri)
+#include "tst_importaparametri.moc"
