@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -375,9 +376,12 @@ private slots:
         const int isa = Sql::valore(db, u"select count(*) from ISA"_s).toInt();
         const int ateco = Sql::valore(db, u"select count(*) from ateco2007"_s).toInt();
         QTemporaryDir tmp;
+        QString testoOut, testoErr;
+        QTextStream out(&testoOut), err(&testoErr);
         const QString dest = tmp.path() + u"/riferimenti"_s;
         QCOMPARE(Amministrazione::esegui({u"corvalesi-admin"_s, u"esporta-riferimenti"_s, dest,
-                                          u"--cartella"_s, p.cartella()}),
+                                          u"--cartella"_s, p.cartella()},
+                                         out, err),
                  0);
         QVERIFY(QFileInfo::exists(dest + u"/Ateco2007.csv"_s));
         QVERIFY(QFileInfo::exists(dest + u"/ISA.csv"_s));
@@ -387,7 +391,9 @@ private slots:
         QCOMPARE(Sql::valore(db, u"select count(*) from ateco2007"_s).toInt(), ateco);
 
         QVERIFY(Amministrazione::esegui({u"corvalesi-admin"_s, u"esporta-riferimenti"_s, dest,
-                                         u"--cartella"_s, tmp.path() + u"/manca"_s}) != 0);
+                                         u"--cartella"_s, tmp.path() + u"/manca"_s},
+                                        out, err) != 0);
+        QVERIFY(testoErr.contains(u"manca"_s));
     }
 };
 CORVALESI_REGISTRA_TEST(TestVersioneDb)
