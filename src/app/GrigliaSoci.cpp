@@ -1,9 +1,12 @@
 #include "GrigliaSoci.h"
 
 #include "Avvio.h"
+#include "ImportaParametri.h"
 #include "InvioSede.h"
 #include "UPacchettoSede.h"
+#include "Uconfdatisez.h"
 #include "data/Dialoghi.h"
+#include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 #include "members/UAnagrafica.h"
@@ -261,6 +264,18 @@ void TFSoci::CreaMenu()
                                 [this] { AggiornaLista(); });
     });
     sede->setObjectName(u"ScaricasuDischetto1"_s);
+    QAction* manutenzione = file->addAction(u"&Manutenzione Dati Sezione"_s, this, [this] {
+        Parametri parametri(m_dm.soci(), m_dialoghi);
+        TFConfig finestra(DatiSys, parametri, m_dialoghi, this);
+        m_dialoghi.mostraModale(finestra);
+    });
+    manutenzione->setObjectName(u"ManutenzioneDatiSezione1"_s);
+    QAction* importa = file->addAction(u"Importa file parametri"_s, this, [this] {
+        Parametri parametri(m_dm.soci(), m_dialoghi);
+        if (ImportaParametri::Esegui(parametri, m_dm.soci(), m_dialoghi, m_dm.cartella()))
+            chiudiSenzaChiedere();
+    });
+    importa->setObjectName(u"Importafileparametri1"_s);
     file->addSeparator();
     QAction* esci = file->addAction(u"&Esci"_s, this, [this] { close(); });
     esci->setObjectName(u"Esci1"_s);

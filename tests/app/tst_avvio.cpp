@@ -79,8 +79,9 @@ private slots:
         DialoghiScriptati d;
         TDatiSys dati;
         VersioniDb versioni;
-        QVERIFY(CaricaDatiSys(p.dm(), d, dati, versioni));
-        QCOMPARE(dati.NominativoSez, u"Sezione di Prova"_s);
+        // Both rows are created with their defaults, and the database is refused as too old.
+        QVERIFY(!CaricaDatiSys(p.dm(), d, dati, versioni));
+        QCOMPARE(d.tutti(), QStringList{MessaggiAvvio::VersioneVecchia});
         QCOMPARE(versioni.ParVersion, 0);
         QCOMPARE(versioni.DbVersion, 275);
         QCOMPARE(riga(p.dm().soci(), u"PARVERSION"_s), (QStringList{u"INTEGER"_s, u"0"_s}));

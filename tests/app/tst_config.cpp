@@ -1,3 +1,4 @@
+#include "app/GrigliaSoci.h"
 #include "app/Uconfdatisez.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
@@ -7,6 +8,7 @@
 #include "data/Quote.h"
 #include "data/Sql.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,6 +198,27 @@ private slots:
         f.reject();
         QCOMPARE(a.dati.IndirCed, u"Via Vecchia 1"_s);
         QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), QString());
+    }
+
+    void dalMenuPrincipale()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        TFSoci finestra(p.dm(), d);
+        QVERIFY(finestra.avvia());
+        d.gestoreModale = [](QDialog& w) {
+            w.findChild<QLineEdit*>(u"MSKEdAnno"_s)->setText(u"2031"_s);
+            w.findChild<QPushButton*>(u"BtnSalva"_s)->click();
+            return w.result();
+        };
+        auto* voce = finestra.findChild<QAction*>(u"ManutenzioneDatiSezione1"_s);
+        QVERIFY(voce);
+        QCOMPARE(voce->text(), u"&Manutenzione Dati Sezione"_s);
+        voce->trigger();
+        QCOMPARE(d.testi(u"modale"_s), QStringList{u"FConfig"_s});
+        QCOMPARE(finestra.DatiSys.AnnoSoc, u"2031"_s);
+        QCOMPARE(parametro(p.db(), u"ANNOSOC"_s), u"2031"_s);
     }
 };
 CORVALESI_REGISTRA_TEST(TestConfig)

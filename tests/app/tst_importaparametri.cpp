@@ -1,3 +1,4 @@
+#include "app/GrigliaSoci.h"
 #include "app/ImportaParametri.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
@@ -5,6 +6,7 @@
 #include "data/Parametri.h"
 #include "data/Sql.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTest>
 
@@ -221,6 +223,28 @@ private slots:
         QCOMPARE(d.testi(u"apri"_s).size(), risposta ? 1 : 0);
         QCOMPARE(d.testi(u"messaggio"_s), messaggi);
         QCOMPARE(riga(db, u"CODSEZ"_s), u"CODSEZ=STRING:"_s + codsez);
+    }
+
+    // From the main window's menu: after a successful import the program ends without the
+    // exit question.
+    void dalMenuPrincipale()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        TFSoci finestra(p.dm(), d);
+        QVERIFY(finestra.avvia());
+        finestra.show();
+        d.azzera();
+        d.risposte = {true};
+        d.fileScelti = {scrivi(p.cartella(), corpo("U$CODSEZ$STRING$S42\r\n"))};
+        auto* voce = finestra.findChild<QAction*>(u"Importafileparametri1"_s);
+        QVERIFY(voce);
+        QCOMPARE(voce->text(), u"Importa file parametri"_s);
+        voce->trigger();
+        QCOMPARE(d.testi(u"domanda"_s).size(), 1);
+        QVERIFY(!finestra.isVisible());
+        QCOMPARE(riga(p.db(), u"CODSEZ"_s), u"CODSEZ=STRING:S42"_s);
     }
 };
 CORVALESI_REGISTRA_TEST(TestImportaParametri)

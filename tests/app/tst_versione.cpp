@@ -1,8 +1,10 @@
 #include "app/Amministrazione.h"
+#include "app/Avvio.h"
 #include "app/VersioneDb.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/DatiSys.h"
 #include "data/Parametri.h"
 #include "data/Riferimenti.h"
 #include "data/Sql.h"
@@ -100,7 +102,7 @@ private slots:
         Parametri par(p.db(), d);
         VersioneDb v(p.db(), p.cartella(), par, d);
         QVERIFY(!v.ControllaVersioneParametri(610));
-        QCOMPARE(d.testi(u"messaggio"_s), QStringList{VersioneDb::MsgTroppoVecchia});
+        QVERIFY(d.eventi.isEmpty()); // the loader shows the message
         QCOMPARE(parametro(p.db(), u"PARVERSION"_s), u"0"_s);
         QCOMPARE(parametro(p.db(), u"DBVERSION"_s), u"275"_s);
         QCOMPARE(Sql::valore(p.db(), u"select PType from parametri where PName='DBVERSION'"_s)
@@ -131,7 +133,7 @@ private slots:
         VersioneDb v(p.db(), p.cartella(), par, d);
         QCOMPARE(v.ControllaVersioneParametri(610), accettato);
         QCOMPARE(parametro(p.db(), u"PARVERSION"_s), finale);
-        QCOMPARE(d.testi(u"messaggio"_s).isEmpty(), accettato);
+        QVERIFY(d.eventi.isEmpty());
     }
 
     void dbTroppoVecchio()
@@ -144,9 +146,51 @@ private slots:
         VersioneDb v(p.db(), p.cartella(), par, d);
         QVERIFY(v.ControllaVersioneParametri(610));
         QVERIFY(!v.VerificaVersioneDb());
-        QCOMPARE(d.testi(u"messaggio"_s), QStringList{VersioneDb::MsgTroppoVecchia});
+        QVERIFY(d.eventi.isEmpty());
         QVERIFY(v.passi().isEmpty());
         QCOMPARE(parametro(p.db(), u"DBVERSION"_s), u"440"_s);
+    }
+
+    // Through the start-up loader: a refused database shows the message once and ends the
+    // start; an old one is upgraded and the start goes on.
+    void caricaDatiSys_data()
+    {
+        QTest::addColumn<int>("versione"); // 0: no version rows
+        QTest::addColumn<bool>("avviato");
+        QTest::addColumn<int>("dbFinale");
+        QTest::newRow("senza versioni") << 0 << false << 275;
+        QTest::newRow("440") << 440 << false << 440;
+        QTest::newRow("441") << 441 << true << 611;
+        QTest::newRow("611") << 611 << true << 611;
+    }
+    void caricaDatiSys()
+    {
+        QFETCH(int, versione);
+        QFETCH(bool, avviato);
+        QFETCH(int, dbFinale);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        if (versione == 0)
+            Sql::eseguiDiretto(p.db(), u"delete from parametri where PName in "
+                                       u"('PARVERSION','DBVERSION')"_s);
+        else if (versione == 440)
+            impostaVersioni(p.db(), 440, 610);
+        else
+            portaAVersione(p.db(), versione);
+        DialoghiScriptati d;
+        TDatiSys dati;
+        VersioniDb versioni;
+        QCOMPARE(CaricaDatiSys(p.dm(), d, dati, versioni), avviato);
+        if (avviato)
+            QVERIFY2(d.eventi.isEmpty(), qPrintable(d.tutti().join(u'|')));
+        else
+            QCOMPARE(d.tutti(), QStringList{MessaggiAvvio::VersioneVecchia});
+        QCOMPARE(parametro(p.db(), u"DBVERSION"_s), QString::number(dbFinale));
+        if (avviato) {
+            QCOMPARE(versioni.DbVersion, 611);
+            QCOMPARE(versioni.ParVersion, 610);
+            QVERIFY(p.db().record(u"soci"_s).contains(u"ConsensoPrivacy"_s));
+        }
     }
 
     void aggiornamentoPerVersione_data()
