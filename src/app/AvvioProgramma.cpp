@@ -1,5 +1,6 @@
 #include "Avvio.h"
 #include "GrigliaSoci.h"
+#include "PrimoAvvio.h"
 #include "Splash.h"
 
 #include "data/DatiSys.h"
@@ -8,6 +9,7 @@
 #include "ui/DialoghiQt.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -66,9 +68,15 @@ int EseguiCorvalesi(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(u":/images/logo.png"_s));
 
     const QString cartella = Postazione::risolvi(QApplication::arguments());
+    DialoghiQt dialoghi;
+    // A fresh install has no workstation folder yet: offer to make one rather than fail.
+    if (PrimoAvvio::serve(cartella)) {
+        const auto esito = PrimoAvvio::proponi(cartella, dialoghi, QDate::currentDate());
+        if (esito != PrimoAvvio::Esito::Creata)
+            return esito == PrimoAvvio::Esito::Rinuncia ? 0 : 1;
+    }
     QDir::setCurrent(cartella);
 
-    DialoghiQt dialoghi;
     std::unique_ptr<TDMSoci> dm;
     std::unique_ptr<TFSoci> finestra;
     {
