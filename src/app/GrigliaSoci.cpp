@@ -10,6 +10,7 @@
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 #include "members/UAnagrafica.h"
+#include "receipts/ServizioRicevute.h"
 #include "ui/About.h"
 #include "visa/UManVisto.h"
 
@@ -304,6 +305,12 @@ TFAnagrafica& TFSoci::FAnagrafica()
                 [this](const DatiSocio& socio) {
                     ApriAsseverazioni(m_dm, m_dialoghi, DatiSys, socio, m_anagrafica);
                 });
+        // The receipt windows, reached from "Ricevute" and "Salva e S&tampa".
+        auto* ricevute = new ServizioRicevute(m_dm, m_dialoghi, DatiSys, m_anagrafica);
+        connect(m_anagrafica, &TFAnagrafica::richiestaRicevute, ricevute,
+                &ServizioRicevute::apriRicevute);
+        connect(m_anagrafica, &TFAnagrafica::richiestaNuovaRicevuta, ricevute,
+                &ServizioRicevute::nuovaRicevuta);
     }
     return *m_anagrafica;
 }
