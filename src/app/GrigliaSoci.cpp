@@ -10,7 +10,11 @@
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 #include "members/UAnagrafica.h"
+#include "members/ULibroSoci.h"
+#include "members/USelListaAnag.h"
 #include "receipts/ServizioRicevute.h"
+#include "receipts/UListaRicev.h"
+#include "receipts/UParRiepVisti.h"
 #include "ui/About.h"
 #include "visa/UManVisto.h"
 
@@ -280,6 +284,36 @@ void TFSoci::CreaMenu()
     file->addSeparator();
     QAction* esci = file->addAction(u"&Esci"_s, this, [this] { close(); });
     esci->setObjectName(u"Esci1"_s);
+
+    // "Stampe/Liste": the visas summary and the receipts list live for the whole run (their
+    // choices stay from one use to the next); the member list and the book are made anew.
+    QMenu* stampe = menuBar()->addMenu(u"Stampe/Liste"_s);
+    stampe->setObjectName(u"StampeListe1"_s);
+    QAction* riepVisti = stampe->addAction(u"&Riepilogo Visti Anno in Corso"_s, this, [this] {
+        auto* w = findChild<TFParRiepVisti*>();
+        if (!w)
+            w = new TFParRiepVisti(m_dm, m_dialoghi, DatiSys, this);
+        m_dialoghi.mostraModale(*w);
+    });
+    riepVisti->setObjectName(u"RiepilogoVisti1"_s);
+    stampe->addSeparator();
+    QAction* listaAnag = stampe->addAction(u"Stampa &Anagrafica Associati"_s, this, [this] {
+        TFListaAnagSoci w(m_dm, m_dialoghi, DatiSys, this);
+        m_dialoghi.mostraModale(w);
+    });
+    listaAnag->setObjectName(u"StampaAnagrafica1"_s);
+    QAction* libro = stampe->addAction(u"Stampa &Libro Associati"_s, this, [this] {
+        TFLibroSoci w(m_dm, m_dialoghi, DatiSys, this);
+        m_dialoghi.mostraModale(w);
+    });
+    libro->setObjectName(u"StampaLibro1"_s);
+    QAction* listaRicev = stampe->addAction(u"Esporta Lista Ricevte Emesse"_s, this, [this] {
+        auto* w = findChild<TFListaRicev*>();
+        if (!w)
+            w = new TFListaRicev(m_dm, m_dialoghi, this);
+        m_dialoghi.mostraModale(*w);
+    });
+    listaRicev->setObjectName(u"EsportaListaRicevute1"_s);
 
     // "&Help"
     QMenu* help = menuBar()->addMenu(u"&Help"_s);

@@ -3,6 +3,10 @@
 #include "data/DatiSys.h"
 #include "data/Sql.h"
 #include "members/LibroSoci.h"
+#include "members/StampaLibroSoci.h"
+#include "report/Renderer.h"
+
+#include <QTemporaryDir>
 
 #include <QtTest>
 
@@ -170,6 +174,30 @@ private slots:
         i = CalcolaIntestazione(d, true, {}, oggi);
         QCOMPARE(i.StpNomeSez, u"Centro  (Cod.C9)"_s);
         QCOMPARE(i.StpSedeSez, u"Via Due 2 00200-Tivoli (RM)"_s);
+    }
+    // The book lists the batch in number order with the last number at the foot, and a real
+    // PDF comes out of it.
+    void stampaLibro()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        for (int id = 1; id <= 40; ++id)
+            socio(p.db(), id, u"2025-01-%1"_s.arg(id % 28 + 1, 2, 10, QChar(u'0')));
+        const QDate data(2025, 3, 1);
+        Numera(p.db(), data);
+        TDatiSys d;
+        d.Associaz = u"ZEPI"_s;
+        const Report::Documento doc =
+            StampaLibroSoci(p.db(), QueryStampa(data), CalcolaIntestazione(d, false, data, data));
+        QVERIFY(doc.pagine.size() >= 2);
+        const QStringList ultima = doc.pagine.back().testiVisibili();
+        QVERIFY(ultima.contains(u"Ultimo Associato stampato:"_s));
+        QCOMPARE(ultima.at(ultima.indexOf(u"Ultimo Associato stampato:"_s) + 1), u"40"_s);
+        QVERIFY(
+            doc.pagine.front().testiVisibili().contains(u"Libro Associati ufficio periferico"_s));
+        QTemporaryDir dir;
+        QVERIFY(Report::EsportaPdf(doc, dir.filePath(u"libro.pdf"_s)));
+        QVERIFY(QFileInfo(dir.filePath(u"libro.pdf"_s)).size() > 1000);
     }
 };
 

@@ -1,0 +1,156 @@
+#include "USelListaAnag.h"
+
+#include "StampaListaAnag.h"
+#include "data/Dialoghi.h"
+#include "data/Sql.h"
+#include "data/UFuncs.h"
+#include "data/UdmSoci.h"
+#include "ui/CampoData.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+QButtonGroup* gruppo(QWidget* padre, QVBoxLayout* colonna, const QString& titolo,
+                     const QString& nome, const QStringList& voci, int scelta)
+{
+    auto* box = new QGroupBox(titolo, padre);
+    box->setObjectName(nome);
+    auto* l = new QVBoxLayout(box);
+    auto* g = new QButtonGroup(box);
+    g->setObjectName(nome);
+    for (int i = 0; i < voci.size(); ++i) {
+        auto* r = new QRadioButton(voci[i], box);
+        r->setObjectName(nome + QString::number(i));
+        l->addWidget(r);
+        g->addButton(r, i);
+    }
+    g->button(scelta)->setChecked(true);
+    colonna->addWidget(box);
+    return g;
+}
+} // namespace
+
+TFListaAnagSoci::TFListaAnagSoci(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
+                                 QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati)
+{
+    setObjectName(u"FListaAnagSoci"_s);
+    setWindowTitle(u"Stampa Lista Anagrafica Soci"_s);
+    auto* principale = new QVBoxLayout(this);
+    auto* riga = new QHBoxLayout;
+    auto* sinistra = new QVBoxLayout;
+    auto* destra = new QVBoxLayout;
+    riga->addLayout(sinistra);
+    riga->addLayout(destra);
+    principale->addLayout(riga);
+
+    RGStato = gruppo(this, sinistra, u"Stato"_s, u"RGStato"_s,
+                     {u"Attivi"_s, u"Cessato Rapporto"_s, u"Tutti"_s}, 2);
+    RGTipologia = gruppo(this, sinistra, u"Tipologia"_s, u"RGTipologia"_s,
+                         {u"Privati"_s, u"Non Privati"_s, u"Tutti"_s}, 2);
+
+    auto* date = new QGroupBox(u"Data Adesione"_s, this);
+    auto* fl = new QFormLayout(date);
+    DaData = new CampoData(date);
+    DaData->setObjectName(u"DaData"_s);
+    AData = new CampoData(date);
+    AData->setObjectName(u"AData"_s);
+    fl->addRow(u"Da data"_s, DaData);
+    fl->addRow(u"A Data"_s, AData);
+    destra->addWidget(date);
+    RGordine =
+        gruppo(this, destra, u"Ordine"_s, u"RGordine"_s,
+               {u"Codice Associato"_s, u"Alfabetico ditta"_s, u"Alfabetico Rappr.Legale"_s}, 0);
+    connect(DaData, &QLineEdit::editingFinished, this, [this] { EsciData(DaData); });
+    connect(AData, &QLineEdit::editingFinished, this, [this] { EsciData(AData); });
+
+    auto* bottoni = new QHBoxLayout;
+    auto* stampa = new QPushButton(u"Stampa"_s, this);
+    stampa->setObjectName(u"BtnStampa"_s);
+    auto* esporta = new QPushButton(u"Esporta Lista Anagrafica"_s, this);
+    esporta->setObjectName(u"BtnEsporta"_s);
+    bottoni->addStretch();
+    bottoni->addWidget(stampa);
+    bottoni->addWidget(esporta);
+    principale->addLayout(bottoni);
+    connect(stampa, &QPushButton::clicked, this, &TFListaAnagSoci::StampaClick);
+    connect(esporta, &QPushButton::clicked, this, &TFListaAnagSoci::EsportaClick);
+
+    try {
+        m_tipi = ListaAnag::CaricaTesti(m_dm.soci(), u"TIPOLSA"_s);
+        m_attivita = ListaAnag::CaricaTesti(m_dm.soci(), u"TIPATTSA"_s);
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
+}
+
+bool TFListaAnagSoci::EsciData(CampoData* campo)
+{
+    if (DataValida(campo->testo()))
+        return true;
+    m_dialoghi.messaggio(u"Data formalmente errata."_s);
+    campo->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+ListaAnag::Filtri TFListaAnagSoci::filtri() const
+{
+    ListaAnag::Filtri f;
+    f.stato = ListaAnag::Stato(RGStato->checkedId());
+    f.tipologia = ListaAnag::Tipologia(RGTipologia->checkedId());
+    f.daData = DaData->testo();
+    f.aData = AData->testo();
+    f.ordine = ListaAnag::Ordine(RGordine->checkedId());
+    return f;
+}
+
+void TFListaAnagSoci::StampaClick()
+{
+    if (!EsciData(DaData) || !EsciData(AData))
+        return;
+    try {
+        m_dialoghi.attesa(true);
+        const Report::Documento doc =
+            StampaListaAnag(m_dm.soci(), ListaAnag::CostruisciQuery(filtri()), m_dati,
+                            QDateTime::currentDateTime());
+        m_dialoghi.attesa(false);
+        m_dialoghi.anteprima(doc);
+    } catch (const ErroreDb& e) {
+        m_dialoghi.attesa(false);
+        m_dialoghi.errore(e.testo());
+    }
+}
+
+void TFListaAnagSoci::EsportaClick()
+{
+    if (!EsciData(DaData) || !EsciData(AData))
+        return;
+    try {
+        const ListaAnag::Query q = ListaAnag::CostruisciQuery(filtri());
+        const QString file = m_dialoghi.scegliFileDaSalvare(
+            u"Esporta Lista Anagrafica"_s, m_dm.percorso(ListaAnag::NomeFileExport),
+            u"File Excel (*.xls)"_s);
+        if (file.isEmpty())
+            return;
+        const QString nome =
+            file.endsWith(u".xls"_s, Qt::CaseInsensitive) ? file : file + u".xls"_s;
+        m_dialoghi.attesa(true);
+        ListaAnag::ScriviExport(nome, ListaAnag::TestoExport(m_dm.soci(), q, m_tipi, m_attivita));
+        m_dialoghi.attesa(false);
+        m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
+                             u"; potete aprirlo con Microsoft Excel o altri programmi in vostro "
+                             u"possesso"_s);
+    } catch (const ErroreDb& e) {
+        m_dialoghi.attesa(false);
+        m_dialoghi.errore(e.testo());
+    }
+}

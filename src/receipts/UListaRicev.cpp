@@ -1,0 +1,152 @@
+#include "UListaRicev.h"
+
+#include "data/Dialoghi.h"
+#include "data/Importo.h"
+#include "data/Sql.h"
+#include "data/UdmSoci.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// The list's grid: the amount columns shown as money.
+class ModelloRicevute : public QSqlQueryModel
+{
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QVariant data(const QModelIndex& i, int ruolo) const override
+    {
+        const QVariant v = QSqlQueryModel::data(i, ruolo);
+        if (ruolo == Qt::DisplayRole && !v.isNull() &&
+            headerData(i.column(), Qt::Horizontal).toString().startsWith(u"quota"_s))
+            return Importo::daDb(v).testo();
+        return v;
+    }
+};
+} // namespace
+
+TFListaRicev::TFListaRicev(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi)
+{
+    setObjectName(u"FListaRicev"_s);
+    setWindowTitle(u"Lista Ricevute"_s);
+    auto* principale = new QVBoxLayout(this);
+    auto* alto = new QHBoxLayout;
+    alto->addWidget(new QLabel(u"Anno:"_s, this));
+    cbanno = new QComboBox(this);
+    cbanno->setObjectName(u"cbanno"_s);
+    cbanno->setEditable(true);
+    cbanno->addItems(ListaRicev::Anni(QDate::currentDate().year()));
+    cbanno->setCurrentIndex(cbanno->count() - 1);
+    alto->addWidget(cbanno);
+    auto* box = new QGroupBox(u"Ordine"_s, this);
+    box->setObjectName(u"rgordine"_s);
+    auto* bl = new QHBoxLayout(box);
+    rgordine = new QButtonGroup(box);
+    rgordine->setObjectName(u"rgordine"_s);
+    const QStringList voci{u"Codice Associato"_s, u"Ragione Sociale"_s, u"Partita IVA"_s};
+    for (int i = 0; i < voci.size(); ++i) {
+        auto* r = new QRadioButton(voci[i], box);
+        r->setObjectName(u"rgordine"_s + QString::number(i));
+        bl->addWidget(r);
+        rgordine->addButton(r, i);
+    }
+    rgordine->button(0)->setChecked(true);
+    alto->addWidget(box);
+    auto* conferma = new QPushButton(u"Conferma"_s, this);
+    conferma->setObjectName(u"BtnConferma"_s);
+    auto* esporta = new QPushButton(u"Esporta Lista"_s, this);
+    esporta->setObjectName(u"BtnEsporta"_s);
+    alto->addWidget(conferma);
+    alto->addWidget(esporta);
+    principale->addLayout(alto);
+
+    m_lista = new ModelloRicevute(this);
+    griglia = new QTableView(this);
+    griglia->setObjectName(u"griglia"_s);
+    griglia->setModel(m_lista);
+    griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    principale->addWidget(griglia);
+    resize(900, 500);
+    connect(conferma, &QPushButton::clicked, this, &TFListaRicev::ConfermaClick);
+    connect(esporta, &QPushButton::clicked, this, &TFListaRicev::EsportaClick);
+}
+
+ListaRicev::Ordine TFListaRicev::ordine() const
+{
+    return ListaRicev::Ordine(rgordine->checkedId());
+}
+
+void TFListaRicev::ConfermaClick()
+{
+    m_lista->clear();
+    m_caricata = false;
+    try {
+        QSqlQuery q = Sql::prepara(m_dm.soci(), ListaRicev::Statement(ordine()));
+        m_anno = cbanno->currentText();
+        m_ordine = ordine();
+        q.bindValue(u":panno"_s, m_anno);
+        Sql::esegui(q);
+        m_lista->setQuery(std::move(q));
+        // Only the list's columns, in their order, with their titles.
+        const QSqlRecord r = m_lista->record();
+        for (int c = 0; c < r.count(); ++c)
+            griglia->setColumnHidden(c, true);
+        for (int n = 0; n < ListaRicev::Colonne.size(); ++n) {
+            int c = -1;
+            for (int k = r.count() - 1; k >= 0 && c < 0; --k)
+                if (r.fieldName(k).compare(ListaRicev::Colonne[n], Qt::CaseInsensitive) == 0)
+                    c = k;
+            if (c < 0)
+                continue;
+            griglia->setColumnHidden(c, false);
+            m_lista->setHeaderData(c, Qt::Horizontal, ListaRicev::Titoli[n]);
+            griglia->horizontalHeader()->moveSection(griglia->horizontalHeader()->visualIndex(c),
+                                                     n);
+        }
+        m_caricata = true;
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
+}
+
+void TFListaRicev::EsportaClick()
+{
+    if (!m_caricata) {
+        m_dialoghi.errore(u"Nessuna lista caricata: premere prima \"Conferma\"."_s);
+        return;
+    }
+    try {
+        m_dialoghi.attesa(true);
+        ListaRicev::Scrivi(m_dm.percorso(ListaRicev::NomeFile),
+                           ListaRicev::TestoExport(m_dm.soci(), m_anno, m_ordine));
+        m_dialoghi.attesa(false);
+        m_dialoghi.messaggio(u"E' stato creato il file ricev_x_anno.xls in "_s +
+                             QDir::toNativeSeparators(m_dm.cartella()) +
+                             u" ; potete aprirlo con excel o altri programmi in vostro possesso"_s);
+        m_lista->clear();
+        m_caricata = false;
+        accept();
+    } catch (const ErroreDb& e) {
+        m_dialoghi.attesa(false);
+        m_dialoghi.errore(e.testo());
+    }
+}
