@@ -41,6 +41,8 @@ private:
     bool anteprimaContratto();
     // The contract into a PDF file; false when it could not be written.
     bool esportaContratto(const QString& file);
+    // The date the printed contract carries.
+    QDate dataContratto() const;
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;

@@ -407,7 +407,7 @@ QWidget* TFVerbale::creaChiusura()
     riga->addSpacing(16);
     btnsalva = new QPushButton(u"Salva"_s, p);
     btnsalva->setObjectName(u"btnsalva"_s);
-    btnstampa = new QPushButton(u"Salva & Stampa"_s, p);
+    btnstampa = new QPushButton(u"Salva && Stampa"_s, p);
     btnstampa->setObjectName(u"btnstampa"_s);
     BtnPdf = new QPushButton(u"Salva e genera &Pdf"_s, p);
     BtnPdf->setObjectName(u"BtnPdf"_s);
