@@ -4,6 +4,7 @@
 #include "common/Registro.h"
 #include "common/StrumentiPdf.h"
 #include "data/Sql.h"
+#include "data/UFuncs.h"
 #include "report/Renderer.h"
 #include "visa/ReportContratto.h"
 #include "visa/ReportVerbale.h"
@@ -72,15 +73,15 @@ private slots:
         QCOMPARE(doc.pagine[1].trova<Cornice>(u"SAdeguamento"_s)->tratto.colore, Grigio);
         QCOMPARE(T(doc, 1, u"MCongrua"_s).testo, u"Si"_s);
         // Both "CORRETTO" boxes: causes and attached report grey and empty.
-        for (const QString n :
+        for (const QString& n :
              {u"Dcong3"_s, u"DCong4"_s, u"Dcong5"_s, u"Dcoer3"_s, u"DCoer4"_s, u"DCoer5"_s})
             QCOMPARE(T(doc, 1, n).colore, Grigio);
-        for (const QString n : {u"RicaviSogg"_s, u"RicaviOgg"_s, u"CoerSogg"_s, u"CoerOgg"_s})
+        for (const QString& n : {u"RicaviSogg"_s, u"RicaviOgg"_s, u"CoerSogg"_s, u"CoerOgg"_s})
             QVERIFY(T(doc, 1, n).testo.isEmpty());
         QCOMPARE(T(doc, 2, u"DRelaz"_s).colore, Grigio);
         QVERIFY(T(doc, 2, u"Relaz"_s).testo.isEmpty());
         // Page 1's three boxes and attachment 1 always ticked; attachment 2 grey.
-        for (const QString n : {u"Casella1"_s, u"Casella2"_s, u"Casella3"_s})
+        for (const QString& n : {u"Casella1"_s, u"Casella2"_s, u"Casella3"_s})
             QVERIFY(Spuntata(doc, 0, n));
         QVERIFY(Spuntata(doc, 2, u"Calc"_s));
         QCOMPARE(T(doc, 2, u"AttestD1"_s).colore, Grigio);
@@ -193,7 +194,7 @@ private slots:
                  u"2026-03-10"_s);
         QCOMPARE(StrumentiPdf::pagine(file), 1);
         const QString t = StrumentiPdf::testo(file);
-        for (const QString atteso :
+        for (const QString& atteso :
              {u"CONTRATTO D'UTENZA per il SERVIZIO D'ASSISTENZA FISCALE"_s,
               u"Servizi Borgovalle Srl"_s, u"Rag. Delegato Di Prova"_s, u"Timbro"_s,
               u"CAF ZEPI IMPRESA SRL"_s, u"Borgovalle, lì martedì 10 marzo 2026"_s,
