@@ -266,7 +266,8 @@ private slots:
         pdf->click();
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QCOMPARE(StrumentiPdf::pagine(file), 3);
-        QCOMPARE(StrumentiPdf::info(file, u"Subject"_s), u"Verbale servizio assistenza fiscale"_s);
+        // The subject travels in the XMP metadata.
+        QVERIFY(StrumentiPdf::xmp(file).contains(u"Verbale servizio assistenza fiscale"_s));
         QCOMPARE(dlg.testi(u"desktop"_s), QStringList{file});
     }
 };
