@@ -57,6 +57,8 @@ void schermataSeRichiesta(TFSoci& finestra)
 
 int EseguiCorvalesi(int argc, char** argv)
 {
+    // The resources are compiled into a static library: register them explicitly.
+    Q_INIT_RESOURCE(corvalesi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(Versione::Titolo);
     QApplication::setApplicationVersion(Versione::Testo);

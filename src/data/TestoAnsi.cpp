@@ -4,8 +4,9 @@
 #include <QSaveFile>
 
 namespace {
-// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes. Above 0x9F the code page is
-// Latin-1, so a table is cheaper than a converter for large exports.
+// 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which travel as the C1
+// control of the same code so that every byte survives a round trip (enciphered parameters
+// use them). Above 0x9F the code page is Latin-1, so a table beats a converter.
 constexpr char16_t kAlti[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -21,7 +22,7 @@ QString decodifica(const QByteArray& byte)
     for (char ch : byte) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b < 0xA0)
-            *d++ = QChar(kAlti[b - 0x80] ? kAlti[b - 0x80] : char16_t(0xFFFD));
+            *d++ = QChar(kAlti[b - 0x80] ? kAlti[b - 0x80] : char16_t(b));
         else
             *d++ = QChar(char16_t(b));
     }
@@ -34,7 +35,8 @@ QByteArray codifica(const QString& testo)
     char* d = out.data();
     for (QChar c : testo) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        const bool nonAssegnato = u >= 0x80 && u < 0xA0 && kAlti[u - 0x80] == 0;
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || nonAssegnato) {
             *d++ = char(u);
             continue;
         }

@@ -74,7 +74,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     rigaTel->addWidget(m_numTel);
     rigaTel->addStretch();
     l2->addLayout(rigaTel);
-    l2->addWidget(new QLabel(u"assistenza.corvalesi@example.org"_s, m_panel2));
+    l2->addWidget(new QLabel(u"supporto@zepi.example"_s, m_panel2));
     l2->addWidget(new QLabel(u"Dal Lunedì al Venerdì, dalle   9,00 "_s, m_panel2));
     l2->addWidget(new QLabel(u"     alle 18,00"_s, m_panel2));
 
@@ -110,8 +110,6 @@ void TAboutBox::modoAbout(const TDatiSys& dati)
     m_numTel->setText(dati.NumTel);
     m_panel1->setVisible(true);
     m_panel2->setVisible(true);
-    m_panel1->setFixedWidth(176);
-    m_panel2->setFixedWidth(176);
 }
 
 void TAboutBox::modoHelp()

@@ -17,26 +17,35 @@ QWidget* genitore()
 {
     return QApplication::activeWindow();
 }
+
+// Some messages break their lines with a lone carriage return, which a message box would
+// not show as a new line.
+QString righe(QString testo)
+{
+    testo.replace(u"\r\n"_s, u"\n"_s);
+    testo.replace(u'\r', u'\n');
+    return testo;
+}
 } // namespace
 
 void DialoghiQt::messaggio(const QString& testo)
 {
-    QMessageBox::information(genitore(), Versione::Titolo, testo);
+    QMessageBox::information(genitore(), Versione::Titolo, righe(testo));
 }
 
 void DialoghiQt::errore(const QString& testo)
 {
-    QMessageBox::critical(genitore(), u"Errore"_s, testo);
+    QMessageBox::critical(genitore(), u"Errore"_s, righe(testo));
 }
 
 void DialoghiQt::avviso(const QString& testo)
 {
-    QMessageBox::warning(genitore(), u"Attenzione"_s, testo);
+    QMessageBox::warning(genitore(), u"Attenzione"_s, righe(testo));
 }
 
 bool DialoghiQt::domanda(const QString& testo, const QString& titolo)
 {
-    return QMessageBox::question(genitore(), titolo, testo, QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(genitore(), titolo, righe(testo), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -57,5 +57,6 @@ int eseguiTutti(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    Q_INIT_RESOURCE(corvalesi);
     return Registro::eseguiTutti(argc, argv);
 }

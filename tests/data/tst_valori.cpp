@@ -109,6 +109,11 @@ private slots:
         QCOMPARE(byte, QByteArray("\xE0\xE8\xE9\xEC\xF2\xF9\x80"));
         QCOMPARE(TestoAnsi::decodifica(byte), testo);
         QCOMPARE(TestoAnsi::codifica(u"a\u0100b"_s), QByteArray("a?b")); // outside the page
+        // Every byte survives, the five unassigned ones included (enciphered parameters).
+        QByteArray tutti;
+        for (int b = 0; b < 256; ++b)
+            tutti.append(char(b));
+        QCOMPARE(TestoAnsi::codifica(TestoAnsi::decodifica(tutti)), tutti);
 
         QTemporaryDir dir;
         const QString file = dir.filePath(u"prova.parametri"_s);
