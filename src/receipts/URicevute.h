@@ -74,6 +74,8 @@ public:
         "verificare il numero e riprovare... ");
     static inline const QString MsgAsseverazione =
         QStringLiteral(" Questa funzionalità non è più supportata, contattare l'assistenza!");
+    static inline const QString MsgErroreStampa =
+        QStringLiteral("Errore in fase di reperimento dati per la stampa della ricevuta...");
     static inline const QString MsgRicevutaSparita = QStringLiteral(
         "La ricevuta non è più presente in archivio: nessuna modifica è stata salvata.");
 
