@@ -121,6 +121,7 @@ private slots:
         QCOMPARE(s.numeri(), (QStringList{u"57"_s, u"3"_s}));
 
         // A reused number stores nothing and leaves the counter as it was.
+        s.b.d.azzera();
         s.sel.BtnNuovaRicClick();
         QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroUsato});
         QCOMPARE(ContatoreRicevute::leggi(), 57);

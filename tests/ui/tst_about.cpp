@@ -22,9 +22,10 @@ private slots:
         TDatiSys dati;
         dati.NumTel = u"06 1234567"_s;
         bool visto = false;
-        d.gestoreModale = [&](QDialog& box) {
+        d.gestoreModale = [&](QDialog& box) -> int {
             visto = true;
             box.adjustSize();
+            [&] {
             QCOMPARE(box.findChild<QLabel*>(u"T_Versione"_s)->text(), u"6.1.1"_s);
             QCOMPARE(box.findChild<QLabel*>(u"T_ReqDbVer"_s)->text(), u"611"_s);
             QCOMPARE(box.findChild<QLabel*>(u"T_ReqParVer"_s)->text(), u"610"_s);
@@ -35,6 +36,7 @@ private slots:
             for (QLabel* l : box.findChildren<QLabel*>())
                 if (l->isVisible() && !l->text().isEmpty())
                     QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->text()));
+            }();
             return int(QDialog::Accepted);
         };
         MostraHelp(u"About"_s, p.cartella(), dati, d);
@@ -47,7 +49,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
         TDatiSys dati;
-        d.gestoreModale = [&](QDialog& box) {
+        d.gestoreModale = [&](QDialog& box) -> int {
             [&] { QVERIFY(!box.findChild<QWidget*>(u"Panel1"_s)->isVisible()); }();
             return int(QDialog::Accepted);
         };
