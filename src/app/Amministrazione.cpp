@@ -16,14 +16,18 @@ namespace {
 const QString kUso =
     u"Uso: corvalesi-admin COMANDO [ARGOMENTI]\n"
     "Comandi:\n"
-    "  nuova-postazione CARTELLA [--demo]   crea una nuova cartella di lavoro;\n"
+    "  nuova-postazione CARTELLA [--demo | --grande]\n"
+    "                                       crea una nuova cartella di lavoro;\n"
     "                                       con --demo la riempie con una sezione\n"
-    "                                       dimostrativa (associati, ricevute, verbali)\n"
+    "                                       dimostrativa (associati, ricevute, verbali),\n"
+    "                                       con --grande con una sezione di 100.000\n"
+    "                                       associati (per le misure di prestazione)\n"
     "  pacchetto-sede CARTELLA              prepara e invia il file dati per la sede\n"
     "  esporta-riferimenti CARTELLA [--cartella POSTAZIONE]\n"
     "                                       scrive Ateco2007.csv e ISA.csv dalla postazione\n"_s;
 
-int popolaDemo(const QString& cartella, const QDate& oggi, QTextStream& out, QTextStream& err)
+int popolaDemo(const QString& cartella, const QDate& oggi, const DemoSezione::Dimensioni& dim,
+               QTextStream& out, QTextStream& err)
 {
     TDMSoci dm(cartella);
     QString errore;
@@ -32,7 +36,7 @@ int popolaDemo(const QString& cartella, const QDate& oggi, QTextStream& out, QTe
         return 1;
     }
     try {
-        const auto r = DemoSezione::Popola(dm.soci(), oggi.year(), oggi);
+        const auto r = DemoSezione::Popola(dm.soci(), oggi.year(), oggi, dim);
         out << "Sezione dimostrativa: " << r.soci << " associati, " << r.ricevute << " ricevute, "
             << r.visti << " righe di contratti e verbali.\n";
     } catch (const ErroreDb& e) {
@@ -46,11 +50,16 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
 {
     QStringList posizionali;
     bool demo = false;
+    DemoSezione::Dimensioni dim;
     for (const QString& a : arg) {
-        if (a == u"--demo"_s)
+        if (a == u"--demo"_s) {
             demo = true;
-        else
+        } else if (a == u"--grande"_s) {
+            demo = true;
+            dim = DemoSezione::Dimensioni::Grande();
+        } else {
             posizionali << a;
+        }
     }
     if (posizionali.size() != 1) {
         err << kUso;
@@ -66,7 +75,7 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
     }
     out << "Cartella di lavoro creata: " << cartella << '\n';
     if (demo)
-        return popolaDemo(cartella, oggi, out, err);
+        return popolaDemo(cartella, oggi, dim, out, err);
     return 0;
 }
 } // namespace

@@ -8,7 +8,13 @@
 #include "data/UdmSoci.h"
 #include "ui/DialoghiQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <QDate>
 #include <QDir>
 #include <QLibraryInfo>
@@ -17,6 +23,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,6 +60,72 @@ void schermataSeRichiesta(TFSoci& finestra)
         if (QScreen* schermo = QGuiApplication::primaryScreen())
             schermo->grabWindow(0).save(file);
         finestra.chiudiSenzaChiedere();
+    });
+}
+
+// Peak resident memory of the process in kB (VmHWM), 0 when unknown.
+qint64 piccoMemoriaKb()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// Filters the grid's first paint and runs `dopo` once it is done.
+class DopoPrimoDisegno : public QObject
+{
+public:
+    DopoPrimoDisegno(QWidget* vista, std::function<void()> dopo)
+        : QObject(vista), m_dopo(std::move(dopo))
+    {
+        vista->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint && m_dopo) {
+            oggetto->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(m_dopo, {}));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_dopo;
+};
+
+// For the performance measurements: CORVALESI_MISURA=avvio ends the program as soon as the
+// first page of the member list has been painted; =memoria first goes through every ordering
+// and state choice, to the end of the list and a search. Either prints the peak resident
+// memory ("picco_kb=N") on the standard error and ends at once: nothing is left to save.
+void misuraSeRichiesta(TFSoci& finestra)
+{
+    const QString misura = qEnvironmentVariable("CORVALESI_MISURA");
+    if (misura != u"avvio"_s && misura != u"memoria"_s)
+        return;
+    new DopoPrimoDisegno(finestra.griglia()->viewport(), [&finestra, misura] {
+        if (misura == u"memoria"_s) {
+            for (QButtonGroup* gruppo : finestra.findChildren<QButtonGroup*>())
+                for (QAbstractButton* b : gruppo->buttons()) {
+                    b->click();
+                    finestra.griglia()->scrollToBottom();
+                    finestra.griglia()->viewport()->repaint();
+                }
+            if (auto* cerca = finestra.findChild<QLineEdit*>(u"RiCerca"_s)) {
+                cerca->setText(u"m"_s);
+                QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_M, Qt::NoModifier, u"m"_s);
+                QApplication::sendEvent(cerca, &rilascio);
+                finestra.griglia()->viewport()->repaint();
+            }
+        }
+        std::fprintf(stderr, "picco_kb=%lld\n", piccoMemoriaKb());
+        std::fflush(stderr);
+        std::_Exit(0);
     });
 }
 } // namespace
@@ -100,5 +175,6 @@ int EseguiCorvalesi(int argc, char** argv)
     centra(*finestra);
     finestra->show();
     schermataSeRichiesta(*finestra);
+    misuraSeRichiesta(*finestra);
     return QApplication::exec();
 }

@@ -67,8 +67,9 @@ struct Ricevuta
 class Generatore
 {
 public:
-    Generatore(const QSqlDatabase& db, int anno, const QDate& oggi)
-        : m_db(db), m_anno(anno), m_oggi(oggi), m_rng(kSeme)
+    Generatore(const QSqlDatabase& db, int anno, const QDate& oggi,
+               const DemoSezione::Dimensioni& dim)
+        : m_db(db), m_anno(anno), m_oggi(oggi), m_dim(dim), m_rng(kSeme)
     {
     }
 
@@ -133,6 +134,7 @@ private:
     QSqlDatabase m_db;
     int m_anno;
     QDate m_oggi;
+    DemoSezione::Dimensioni m_dim;
     std::mt19937 m_rng;
     QHash<int, QStringList> m_ateco; // leaves by division
     QList<Socio> m_soci;
@@ -212,7 +214,7 @@ void Generatore::scriviParametri()
         ins.bindValue(u":v"_s, v.testoSemplice());
         Sql::esegui(ins);
     };
-    for (int y = m_anno - 5; y < m_anno; ++y) {
+    for (int y = m_anno - std::max(5, m_dim.anniRicevute); y < m_anno; ++y) {
         const QString s = QString::number(y);
         if (y <= 2014) {
             scrivi(u"QUOTASOC"_s + s, quotaSocio(1, y));
@@ -368,8 +370,15 @@ void Generatore::creaSoci()
 {
     // Exact counts by type, shuffled: 1 individual firms, 2 partnerships, 3 companies,
     // 4 cooperatives and bodies, 5 private persons, 6 CST and group companies.
-    const int quanti[6] = {105, 57, 45, 15, 48, 30};
+    int quanti[6] = {105, 57, 45, 15, 48, 30};
+    if (m_dim.soci != DemoSezione::NumeroSoci) {
+        int resto = m_dim.soci;
+        for (int t = 1; t < 6; ++t)
+            resto -= quanti[t] = int(qint64(quanti[t]) * m_dim.soci / DemoSezione::NumeroSoci);
+        quanti[0] = resto;
+    }
     QList<int> tipi;
+    tipi.reserve(m_dim.soci);
     for (int t = 0; t < 6; ++t)
         for (int i = 0; i < quanti[t]; ++i)
             tipi << t + 1;
@@ -588,7 +597,8 @@ void Generatore::creaRicevute()
         // day the sample is made leaves the other members' receipts as they were.
         m_rng.seed(kSeme + std::uint32_t(s.id));
         const int ultimoAnno = s.cess.isValid() ? s.cess.year() : m_anno;
-        for (int y = std::max(s.adesione.year(), m_anno - 4); y <= ultimoAnno; ++y) {
+        for (int y = std::max(s.adesione.year(), m_anno - m_dim.anniRicevute + 1); y <= ultimoAnno;
+             ++y) {
             const bool primo = y == s.adesione.year();
             if (!primo && !caso(88))
                 continue;
@@ -727,8 +737,17 @@ int Generatore::scriviVisti()
     };
     const auto contratto = [&](int anno) { return ufficio(giorno(anno, 1, 3)); };
 
+    // A larger section keeps the minutes of earlier years too, before the first row below.
+    const auto precedenti = [&](const Socio& s, int primoAnno) {
+        for (int a = primoAnno - m_dim.verbaliPrecedenti; a < primoAnno; ++a)
+            if (a > s.adesione.year())
+                riga(s, a, {}, Verbale::Congrua);
+    };
     for (const Socio& s : std::as_const(m_soci)) {
         m_rng.seed(kSeme + 1000u + std::uint32_t(s.id));
+        if (m_dim.verbaliPrecedenti > 0 && s.modelloVisti >= 0 && s.modelloVisti != 1 &&
+            s.modelloVisti != 3)
+            precedenti(s, m_anno - (s.modelloVisti == 0 ? 1 : s.modelloVisti == 2 ? 3 : 2));
         switch (s.modelloVisti) {
         case 0: // valid contract of last year, minutes of last year and of this year
             riga(s, m_anno - 1, contratto(m_anno - 1), Verbale::Congrua);
@@ -769,9 +788,9 @@ DemoSezione::Riepilogo Generatore::esegui()
 
 namespace DemoSezione {
 
-Riepilogo Popola(const QSqlDatabase& db, int anno, const QDate& oggi)
+Riepilogo Popola(const QSqlDatabase& db, int anno, const QDate& oggi, const Dimensioni& dimensioni)
 {
-    Generatore g(db, anno, oggi.isValid() ? oggi : QDate(anno, 12, 31));
+    Generatore g(db, anno, oggi.isValid() ? oggi : QDate(anno, 12, 31), dimensioni);
     return g.esegui();
 }
 

@@ -98,6 +98,7 @@ void TModelloSoci::chiudi()
     m_rigaCorrente = -1;
     m_pagine.clear();
     m_usoPagine.clear();
+    m_segni.clear();
     m_ultimoTesto.clear();
     endResetModel();
 }
@@ -112,6 +113,7 @@ void TModelloSoci::apri(const QSqlDatabase& db, const QuerySoci& query)
     m_rigaCorrente = -1;
     m_pagine.clear();
     m_usoPagine.clear();
+    m_segni.clear();
     m_ultimoTesto.clear();
     try {
         QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove({}));
@@ -135,6 +137,113 @@ QString TModelloSoci::dove(const QString& condizione) const
     return u" where "_s + m_query.filtro + u" and ("_s + condizione + u')';
 }
 
+// Rows [da, da + quante) of the list. OFFSET walks every row it skips, so a page far from
+// the start is read from the nearest known position instead: counting back from the end of
+// the list, or from a row whose sort value and code are known (a page already read, the
+// row a search or a code led to), comparing (value, code) pairs along the column's index.
+QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
+{
+    const QString& col = m_query.colonna;
+    const QString chiave = perCodice(m_query) ? u"idsocio"_s : u"("_s + col + u", idsocio)"_s;
+    const QString crescente =
+        u" order by "_s + col + (perCodice(m_query) ? QString() : u", idsocio"_s);
+    const QString decrescente =
+        u" order by "_s + col + u" desc"_s + (perCodice(m_query) ? QString() : u", idsocio desc"_s);
+    const int a = qMin(da + quante, m_righe);
+
+    const auto leggi = [&](const QString& condizione, const QString& ordine, int limite,
+                           int salta, const Segno* segno, QList<Riga>& out) {
+        QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s +
+                                             dove(condizione) + ordine +
+                                             u" limit :quante offset :salta"_s);
+        q.setForwardOnly(true);
+        if (segno) {
+            if (perCodice(m_query)) {
+                q.bindValue(u":id"_s, segno->id);
+            } else {
+                q.bindValue(u":chiave"_s, segno->chiave);
+                q.bindValue(u":id"_s, segno->id);
+            }
+        }
+        q.bindValue(u":quante"_s, limite);
+        q.bindValue(u":salta"_s, salta);
+        Sql::esegui(q);
+        while (q.next()) {
+            Riga r;
+            for (int c = 0; c < NumColonne; ++c)
+                r[c] = q.value(c);
+            out.append(std::move(r));
+        }
+    };
+    const QString valori = perCodice(m_query) ? u":id"_s : u"(:chiave, :id)"_s;
+
+    // The nearest usable starting point: the start, the end, or a known row.
+    const Segno* vicino = nullptr;
+    int distanza = da;
+    const int dallaFine = m_righe - a;
+    for (const Segno& s : m_segni) {
+        // An empty sort value cannot be compared as a pair: those rows come first anyway.
+        if (s.chiave.isNull())
+            continue;
+        const int d = s.riga >= a ? s.riga - a : s.riga < da ? da - s.riga : 0;
+        if (d < distanza && d < dallaFine) {
+            distanza = d;
+            vicino = &s;
+        }
+    }
+    QList<Riga> righe;
+    righe.reserve(a - da);
+    if (vicino) {
+        // Rows before the known one, read backwards; then the known one and those after.
+        const int r = vicino->riga;
+        if (r > da) {
+            const int fine = qMin(r, a);
+            QList<Riga> prima;
+            leggi(chiave + u" < "_s + valori, decrescente, fine - da, r - fine, vicino, prima);
+            if (prima.size() == fine - da) {
+                for (qsizetype i = prima.size() - 1; i >= 0; --i)
+                    righe.append(std::move(prima[i]));
+            } else {
+                vicino = nullptr; // empty sort values in between: read from the start
+            }
+        }
+        if (vicino && r < a)
+            leggi(chiave + u" >= "_s + valori, crescente, a - qMax(r, da), qMax(da - r, 0),
+                  vicino, righe);
+        if (vicino)
+            return righe;
+        righe.clear();
+    }
+    if (dallaFine < da) {
+        QList<Riga> inverse;
+        leggi({}, decrescente, a - da, dallaFine, nullptr, inverse);
+        for (qsizetype i = inverse.size() - 1; i >= 0; --i)
+            righe.append(std::move(inverse[i]));
+        return righe;
+    }
+    leggi({}, crescente, a - da, da, nullptr, righe);
+    return righe;
+}
+
+void TModelloSoci::ricordaSegno(int riga, const QVariant& chiave, qint64 id) const
+{
+    for (const Segno& s : m_segni)
+        if (s.riga == riga)
+            return;
+    if (m_segni.size() >= 16)
+        m_segni.removeFirst();
+    m_segni.append({riga, chiave, id});
+}
+
+int TModelloSoci::colonnaOrdine() const
+{
+    const QString& col = m_query.colonna;
+    for (int c = 0; c < NumColonne; ++c)
+        if (col.compare(QString::fromUtf16(kInfo[c].nome), Qt::CaseInsensitive) == 0)
+            return c;
+    return CIDSocio;
+}
+
 const QList<TModelloSoci::Riga>* TModelloSoci::pagina(int numero) const
 {
     auto trovata = m_pagine.constFind(numero);
@@ -146,26 +255,17 @@ const QList<TModelloSoci::Riga>* TModelloSoci::pagina(int numero) const
         return &trovata.value();
     }
     QList<Riga> righe;
-    righe.reserve(RighePagina);
     try {
-        QString ordine = u" order by "_s + m_query.colonna;
-        if (!perCodice(m_query))
-            ordine += u", idsocio"_s;
-        QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s + dove({}) +
-                                             ordine + u" limit :quante offset :salta"_s);
-        q.setForwardOnly(true);
-        q.bindValue(u":quante"_s, RighePagina);
-        q.bindValue(u":salta"_s, qint64(numero) * RighePagina);
-        Sql::esegui(q);
-        while (q.next()) {
-            Riga r;
-            for (int c = 0; c < NumColonne; ++c)
-                r[c] = q.value(c);
-            righe.append(std::move(r));
-        }
+        righe = leggiRighe(numero * RighePagina, RighePagina);
     } catch (const ErroreDb&) {
         // Painting cannot report: the rows stay blank until the next rebuild.
         return nullptr;
+    }
+    if (!righe.isEmpty()) {
+        const int c = colonnaOrdine();
+        ricordaSegno(numero * RighePagina, righe.first()[c], righe.first()[CIDSocio].toLongLong());
+        ricordaSegno(numero * RighePagina + int(righe.size()) - 1, righe.last()[c],
+                     righe.last()[CIDSocio].toLongLong());
     }
     if (m_pagine.size() >= PagineInMemoria && !m_usoPagine.isEmpty())
         m_pagine.remove(m_usoPagine.takeFirst());
@@ -282,7 +382,9 @@ int TModelloSoci::rigaDiCodice(qint64 idSocio) const
         return -1;
     const QVariant chiave = q.value(0);
     q.finish();
-    return contaPrima(chiave, idSocio);
+    const int riga = contaPrima(chiave, idSocio);
+    ricordaSegno(riga, chiave, idSocio);
+    return riga;
 }
 
 int TModelloSoci::rigaDiRicerca(const QString& testo) const
@@ -302,13 +404,18 @@ int TModelloSoci::rigaDiRicerca(const QString& testo) const
     const QString& col = m_query.colonna;
     // The first row at or after the text in the list's order, by the index of the column.
     QSqlQuery q = Sql::esegui(m_db,
-                              u"select "_s + col + u" from soci"_s + dove(col + u" >= :testo"_s) +
-                                  u" order by "_s + col + u", idsocio limit 1"_s,
+                              u"select "_s + col + u", idsocio from soci"_s +
+                                  dove(col + u" >= :testo"_s) + u" order by "_s + col +
+                                  u", idsocio limit 1"_s,
                               {{u":testo"_s, testo}});
     if (!q.next() || !q.value(0).toString().startsWith(testo, Qt::CaseInsensitive))
         return -1;
+    const QVariant chiave = q.value(0);
+    const qint64 id = q.value(1).toLongLong();
     q.finish();
-    return righePrimaDelTesto(testo);
+    const int riga = righePrimaDelTesto(testo);
+    ricordaSegno(riga, chiave, id);
+    return riga;
 }
 
 int TModelloSoci::conta(const QString& condizione,

@@ -96,7 +96,17 @@ public:
 
 private:
     using Riga = std::array<QVariant, NumColonne>;
+    // A row whose place in the list is known, with its sort value and member code.
+    struct Segno
+    {
+        int riga = 0;
+        QVariant chiave;
+        qint64 id = 0;
+    };
     const QList<Riga>* pagina(int numero) const;
+    QList<Riga> leggiRighe(int da, int quante) const;
+    void ricordaSegno(int riga, const QVariant& chiave, qint64 id) const;
+    int colonnaOrdine() const;
     QString dove(const QString& condizione) const;
     int contaPrima(const QVariant& chiave, qint64 idSocio) const;
     int righePrimaDelTesto(const QString& testo) const;
@@ -110,6 +120,7 @@ private:
     int m_rigaCorrente = -1;
     mutable QHash<int, QList<Riga>> m_pagine;
     mutable QList<int> m_usoPagine; // most recent last
+    mutable QList<Segno> m_segni;
     // The last search text and the number of rows before it: the next key typed (or erased)
     // only counts the rows between the two texts.
     mutable QString m_ultimoTesto;

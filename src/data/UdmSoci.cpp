@@ -90,7 +90,13 @@ bool TDMSoci::apri(const QString& nome, const QString& udl, QString* errore)
 bool TDMSoci::apriSoci(QString* errore)
 {
     chiudiSoci();
-    return apri(m_nomeSoci, UdlSoci, errore);
+    if (!apri(m_nomeSoci, UdlSoci, errore))
+        return false;
+    // The grid's list of active members by code reads this index; databases made before it
+    // get it at their first opening. A read-only file simply goes without.
+    QSqlQuery q(soci());
+    q.exec(u"CREATE INDEX IF NOT EXISTS soci_attivo ON soci (FlagAttivo)"_s);
+    return true;
 }
 
 void TDMSoci::chiudiSoci()
@@ -171,6 +177,7 @@ const char16_t* const kSchema[] = {
     u"CREATE INDEX soci_nome ON soci (NomeCognome)",
     u"CREATE INDEX soci_codfisc ON soci (CodFisc)",
     u"CREATE INDEX soci_piva ON soci (PIva)",
+    u"CREATE INDEX soci_attivo ON soci (FlagAttivo)",
     uR"(CREATE TABLE parametri (
   PName TEXT(255) COLLATE NOCASE NOT NULL UNIQUE,
   PType TEXT(255) COLLATE NOCASE,

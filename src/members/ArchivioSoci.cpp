@@ -10,12 +10,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// "+flagattivo" keeps the planner on the fiscal-code and VAT indexes: by the state index it
+// would read every active member.
 const QString kDoppioneCf =
-    u"Select * from soci where codfisc=:cdf and idsocio<>:codsocio and flagattivo=true"_s;
+    u"Select * from soci where codfisc=:cdf and idsocio<>:codsocio and +flagattivo=true"_s;
 const QString kDoppioneCfPiva = u"Select * from soci where ( codfisc=:cdf or Piva=:PartIva ) "
-                                "and idsocio<>:codsocio and flagattivo=true"_s;
+                                "and idsocio<>:codsocio and +flagattivo=true"_s;
 const QString kDoppionePiva =
-    u"Select * from soci where Piva=:PartIva and idsocio<>:codsocio and flagattivo=true"_s;
+    u"Select * from soci where Piva=:PartIva and idsocio<>:codsocio and +flagattivo=true"_s;
 
 const QString kCessazione = u"UPDATE SOCI SET FLAGATTIVO=:flagattivo, DATACESS=:pdatacess "
                             " WHERE IDSOCIO =:idsocio"_s;

@@ -336,6 +336,67 @@ private slots:
         }
     }
 
+    void righeDaPosizioniNote_data()
+    {
+        QTest::addColumn<int>("ordine");
+        QTest::addColumn<int>("stato");
+        for (int o : {0, 1, 2})
+            for (int st : {0, 2})
+                QTest::addRow("ordine %d stato %d", o, st) << o << st;
+    }
+
+    void righeDaPosizioniNote()
+    {
+        // Pages are read from the start, from the end or from a row already placed (a page
+        // read, a search, a code): whichever way, every row is the one of the plain ordered
+        // statement, also across empty names, equal names and mixed letter case.
+        QFETCH(int, ordine);
+        QFETCH(int, stato);
+        const auto o = OrdineSoci(ordine);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        {
+            Transazione t(p.db());
+            for (int i = 1; i <= 900; ++i) {
+                const QVariant ditta = i % 6 == 0   ? QVariant()
+                                       : i % 50 == 0 ? QVariant(QString())
+                                       : i % 2       ? QVariant(u"Ditta %1"_s.arg(i % 37))
+                                                     : QVariant(u"DITTA %1"_s.arg(i % 23));
+                inserisci(p.db(), i, ditta, i % 5 == 0 ? u"Nome"_s : u"nome %1"_s.arg(i % 91),
+                          i % 4 != 0);
+            }
+            t.commit();
+        }
+        const QuerySoci qs = ComponiQuerySoci(o, StatoSoci(stato));
+        QList<qint64> attesi;
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci"_s +
+                                              (qs.filtro.isEmpty() ? QString()
+                                                                   : u" where "_s + qs.filtro) +
+                                              u" order by "_s + qs.colonna + u", IDSocio"_s);
+        while (q.next())
+            attesi << q.value(0).toLongLong();
+        const int n = int(attesi.size());
+
+        for (int giro = 0; giro < 3; ++giro) {
+            TModelloSoci m;
+            m.apri(p.db(), qs);
+            QCOMPARE(m.rowCount(), n);
+            if (giro == 1) {
+                QCOMPARE(m.codiceDiRiga(n - 1), attesi.last());
+                const QString testo = o == OrdineSoci::Codice ? u"450"_s : u"ditta 2"_s;
+                QVERIFY(m.rigaDiRicerca(o == OrdineSoci::Nome ? u"nome 5"_s : testo) > 0);
+            } else if (giro == 2) {
+                QCOMPARE(m.rigaDiCodice(attesi.at(n / 2)), n / 2);
+                QCOMPARE(m.rigaDiCodice(attesi.at(n - 40)), n - 40);
+            }
+            // Rows visited in a jumping order, so that pages are first read from many places.
+            for (int k = 0; k < n; ++k) {
+                const int i = int((qint64(k) * 331 + giro * 97) % n);
+                QCOMPARE(m.codiceDiRiga(i), attesi.at(i));
+            }
+        }
+    }
+
     void chiusura()
     {
         PostazioneTest p;

@@ -1,0 +1,776 @@
+// The program at the scale of a large section (100,000 members, about 500,000 receipts and
+// 20,000 rows of contracts and minutes): each work measured next to a baseline doing the same
+// work with standard tools (the sqlite3 program, plain SQLite, zip, Qt's PDF writer) on the
+// same machine. The table at the end puts our figure, the baseline, their ratio and the
+// target side by side.
+#include "comune/Banco.h"
+
+#include "app/GrigliaSoci.h"
+#include "app/GrigliaSociModello.h"
+#include "app/InvioSede.h"
+#include "app/PacchettoSede.h"
+#include "app/VersioneDb.h"
+#include "data/DatiSys.h"
+#include "data/Dialoghi.h"
+#include "data/Parametri.h"
+#include "data/Sql.h"
+#include "data/UdmSoci.h"
+#include "members/LibroSoci.h"
+#include "members/ListaAnagSoci.h"
+#include "members/StampaLibroSoci.h"
+#include "members/UAnagrafica.h"
+#include "report/Renderer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace Banco;
+
+namespace {
+
+const QString kProgramma = QStringLiteral(CORVALESI_PROGRAMMA);
+const QDate kOggi(2026, 11, 30); // the day the large section was generated
+constexpr int kSociLibro = 10'000;
+constexpr int kRigheIsa = 50'000;
+
+double ms(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Answers every question the way the measured work needs; counts the messages shown.
+class DialoghiMuti : public Dialoghi
+{
+public:
+    void messaggio(const QString& t) override { mostrati << t; }
+    void errore(const QString& t) override { mostrati << t; }
+    void avviso(const QString& t) override { mostrati << t; }
+    bool domanda(const QString& testo, const QString&) override
+    {
+        return !risposta || risposta(testo);
+    }
+    QString scegliFileDaAprire(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString scegliFileDaSalvare(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    int mostraModale(QDialog& d) override
+    {
+        if (modale)
+            modale(d);
+        return 0;
+    }
+    void apriConDesktop(const QString&) override {}
+    void attesa(bool) override {}
+
+    QStringList mostrati;
+    std::function<bool(const QString&)> risposta;
+    std::function<void(QDialog&)> modale;
+};
+
+// The main window open on a copy of the large section, as the program shows it.
+struct Finestra
+{
+    QString cartella = copia(cartellaGrande());
+    DialoghiMuti dialoghi;
+    TDMSoci dm{cartella};
+    TFSoci f{dm, dialoghi};
+
+    Finestra()
+    {
+        QDir::setCurrent(cartella);
+        if (!f.avvia())
+            qFatal("Avvio non riuscito: %s", qPrintable(dialoghi.mostrati.join(u'\n')));
+        f.resize(1000, 700);
+        f.show();
+        QApplication::processEvents();
+    }
+    QString db() const { return fileDb(cartella); }
+    void scegli(OrdineSoci o, StatoSoci s)
+    {
+        f.findChild<QAbstractButton*>(u"RadioGroup1_"_s + QString::number(int(o)))
+            ->setChecked(true);
+        f.findChild<QAbstractButton*>(u"RGStatoSoci_"_s + QString::number(int(s)))
+            ->setChecked(true);
+        f.CambiaQuery();
+    }
+    void ridisegna() { f.griglia()->viewport()->repaint(); }
+    // What painting the grid reads of the model: every column of the rows in view.
+    void leggiRigheVisibili()
+    {
+        QTableView* g = f.griglia();
+        const int prima = g->rowAt(0);
+        int ultima = g->rowAt(g->viewport()->height() - 1);
+        if (ultima < 0)
+            ultima = f.modello().rowCount() - 1;
+        for (int r = qMax(prima, 0); r <= ultima; ++r)
+            for (int c = 0; c < TModelloSoci::NumColonne; ++c)
+                benchmark::DoNotOptimize(f.modello().data(f.modello().index(r, c)));
+    }
+};
+
+std::unique_ptr<Finestra> g_finestra;
+Finestra& finestra()
+{
+    if (!g_finestra)
+        g_finestra = std::make_unique<Finestra>();
+    return *g_finestra;
+}
+
+QMap<QString, QString> ambiente(const QString& misura)
+{
+    return {{u"CORVALESI_MISURA"_s, misura}, {u"QT_QPA_PLATFORM"_s, u"offscreen"_s}};
+}
+
+// ---- Start-up and memory, in a process of the program ------------------------------------
+
+void BM_Avvio(benchmark::State& state)
+{
+    const bool grande = state.range(0) == 1;
+    const QString cartella = grande ? cartellaGrande() : cartellaVuota();
+    std::vector<double> t;
+    for (auto _ : state) {
+        const Esito e = esegui(kProgramma, {u"--cartella"_s, cartella}, ambiente(u"avvio"_s));
+        if (e.codice != 0) {
+            state.SkipWithError(e.errori.constData());
+            return;
+        }
+        t.push_back(e.secondi);
+    }
+    registra(grande ? u"avvio.grande"_s : u"avvio.vuota"_s, mediana(t));
+}
+BENCHMARK(BM_Avvio)->ArgName("grande")->Arg(0)->Arg(1)->Iterations(7)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+void BM_Memoria(benchmark::State& state)
+{
+    const bool grande = state.range(0) == 1;
+    const QString cartella = grande ? cartellaGrande() : cartellaVuota();
+    double mb = 0;
+    for (auto _ : state) {
+        const Esito e = esegui(kProgramma, {u"--cartella"_s, cartella}, ambiente(u"memoria"_s));
+        const int i = e.errori.indexOf("picco_kb=");
+        if (e.codice != 0 || i < 0) {
+            state.SkipWithError(e.errori.constData());
+            return;
+        }
+        mb = e.errori.mid(i + 9).trimmed().split('\n').value(0).toDouble() / 1024.0;
+    }
+    state.counters["picco_MB"] = mb;
+    registra(grande ? u"memoria.grande"_s : u"memoria.vuota"_s, mb);
+}
+BENCHMARK(BM_Memoria)->ArgName("grande")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+
+// ---- The grid ----------------------------------------------------------------------------
+
+QString pagina(const QuerySoci& q, const QString& condizione = {})
+{
+    QString dove = q.filtro;
+    if (!condizione.isEmpty())
+        dove = dove.isEmpty() ? condizione : dove + u" and ("_s + condizione + u')';
+    return dove.isEmpty() ? QString() : u" where "_s + dove;
+}
+
+// Each of the nine ordering and state choices rebuilt and painted; the slowest choice counts.
+void BM_CambiaQuery(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const auto ordine = OrdineSoci(state.range(0));
+    const auto stato = StatoSoci(state.range(1));
+    w.scegli(ordine, stato);
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        w.f.CambiaQuery();
+        w.ridisegna();
+        t.push_back(ms(c));
+    }
+    const QString chiave = u"cambia.nostro"_s;
+    static double peggiore = 0;
+    peggiore = std::max(peggiore, media(t));
+    registra(chiave, peggiore);
+}
+BENCHMARK(BM_CambiaQuery)
+    ->ArgNames({"ordine", "stato"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+// Baseline: the count and the first screen of rows of the same statement, with plain SQLite.
+void BM_CambiaQueryBase(benchmark::State& state)
+{
+    DbC db(finestra().db());
+    const QuerySoci q = ComponiQuerySoci(OrdineSoci(state.range(0)), StatoSoci(state.range(1)));
+    const QString ordine = u" order by "_s + q.colonna +
+                           (q.colonna == u"idsocio"_s ? QString() : u", idsocio"_s);
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        db.passi(u"select count(*) from soci"_s + pagina(q));
+        db.passi(u"select IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, Prov, "
+                 "Via, Num, CAP, CodFisc, PIva from soci"_s +
+                 pagina(q) + ordine + u" limit 30"_s);
+        t.push_back(ms(c));
+    }
+    static double peggiore = 0;
+    peggiore = std::max(peggiore, media(t));
+    registra(u"cambia.base"_s, peggiore);
+}
+BENCHMARK(BM_CambiaQueryBase)
+    ->ArgNames({"ordine", "stato"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+
+// Texts typed key by key in the search box, for each ordering: a firm, a name, a code of
+// the section, and a few words that are not there.
+struct Digitazione
+{
+    OrdineSoci ordine;
+    QString testo;
+};
+
+std::vector<Digitazione> digitazioni()
+{
+    static std::vector<Digitazione> v;
+    if (!v.empty())
+        return v;
+    DbC db(finestra().db());
+    const auto valore = [](const QString& file, const QString& sql) {
+        QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"digitazioni"_s);
+        c.setDatabaseName(file);
+        c.open();
+        QString r = Sql::valore(c, sql).toString();
+        c.close();
+        c = {};
+        QSqlDatabase::removeDatabase(u"digitazioni"_s);
+        return r;
+    };
+    const QString file = finestra().db();
+    for (int id : {1234, 45678, 87654}) {
+        const QString w = u" where IDSocio="_s + QString::number(id);
+        v.push_back({OrdineSoci::Ditta, valore(file, u"select Ditta from soci"_s + w).left(12)});
+        v.push_back(
+            {OrdineSoci::Nome, valore(file, u"select NomeCognome from soci"_s + w).left(12)});
+        v.push_back({OrdineSoci::Codice, QString::number(id)});
+    }
+    v.push_back({OrdineSoci::Ditta, u"zzz inesistente"_s});
+    v.push_back({OrdineSoci::Nome, u"Qwerty"_s});
+    return v;
+}
+
+void BM_Ricerca(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    auto* cerca = w.f.findChild<QLineEdit*>(u"RiCerca"_s);
+    std::vector<double> t;
+    for (auto _ : state) {
+        for (const Digitazione& d : digitazioni()) {
+            w.scegli(d.ordine, StatoSoci::Tutti);
+            cerca->clear();
+            for (qsizetype n = 1; n <= d.testo.size(); ++n) {
+                QElapsedTimer c;
+                c.start();
+                cerca->setText(d.testo.left(n));
+                QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, d.testo.mid(n - 1, 1));
+                QApplication::sendEvent(cerca, &rilascio);
+                w.leggiRigheVisibili();
+                t.push_back(ms(c));
+            }
+        }
+    }
+    state.counters["tasti"] = double(t.size());
+    state.counters["mediana_ms"] = mediana(t);
+    registra(u"ricerca.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_Ricerca)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Painting the grid once its rows are read (the same after any change of the list).
+void BM_Ridisegno(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    w.scegli(OrdineSoci::Ditta, StatoSoci::Tutti);
+    w.ridisegna();
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        w.ridisegna();
+        t.push_back(ms(c));
+    }
+    registra(u"ridisegno"_s, mediana(t));
+}
+BENCHMARK(BM_Ridisegno)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Baseline: the row a key leads to, with plain SQLite: the first value at or after the text,
+// the number of rows before it and the screen of rows from there.
+void BM_RicercaBase(benchmark::State& state)
+{
+    DbC db(finestra().db());
+    std::vector<double> t;
+    for (auto _ : state) {
+        for (const Digitazione& d : digitazioni()) {
+            const QuerySoci q = ComponiQuerySoci(d.ordine, StatoSoci::Tutti);
+            for (qsizetype n = 1; n <= d.testo.size(); ++n) {
+                const QString testo = d.testo.left(n);
+                QElapsedTimer c;
+                c.start();
+                if (d.ordine == OrdineSoci::Codice) {
+                    db.passi(u"select count(*) from soci where idsocio < ?"_s, {testo});
+                } else {
+                    db.passi(u"select "_s + q.colonna + u" from soci where "_s + q.colonna +
+                                 u" >= ? order by "_s + q.colonna + u", idsocio limit 1"_s,
+                             {testo});
+                    db.passi(u"select count(*) from soci where "_s + q.colonna + u" < ?"_s,
+                             {testo});
+                }
+                db.passi(u"select IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, "
+                         "Prov, Via, Num, CAP, CodFisc, PIva from soci where "_s +
+                             q.colonna + u" >= ? order by "_s + q.colonna +
+                             (d.ordine == OrdineSoci::Codice ? QString() : u", idsocio"_s) +
+                             u" limit 30"_s,
+                         {testo});
+                t.push_back(ms(c));
+            }
+        }
+    }
+    state.counters["mediana_ms"] = mediana(t);
+    registra(u"ricerca.base"_s, mediana(t));
+}
+BENCHMARK(BM_RicercaBase)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- Saving a member ---------------------------------------------------------------------
+
+// A changed house number saved from the member window: validation, duplicate check, write,
+// the grid read again on the member.
+void BM_Salva(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    w.scegli(OrdineSoci::Ditta, StatoSoci::Attivi);
+    TFAnagrafica& a = w.f.FAnagrafica();
+    double ultimo = 0;
+    bool salvato = false;
+    int numero = 1;
+    w.dialoghi.modale = [&](QDialog& d) {
+        auto* num = d.findChild<QLineEdit*>(u"EdNumNp"_s);
+        num->setText(QString::number(++numero));
+        w.dialoghi.mostrati.clear();
+        QElapsedTimer c;
+        c.start();
+        d.findChild<QAbstractButton*>(u"SalvaBtn"_s)->click();
+        w.ridisegna();
+        ultimo = ms(c);
+        salvato = w.dialoghi.mostrati.isEmpty();
+    };
+    // A firm that saves without any message.
+    static int socio = 0;
+    for (int id = 20000; socio == 0 && id < 20200; ++id) {
+        const QVariant tipo = Sql::valore(w.dm.soci(),
+                                          u"select TipoSocio from soci where IDSocio=:id and "
+                                          "FlagAttivo=true"_s,
+                                          {{u":id"_s, id}});
+        if (tipo.toInt() < 2 || tipo.toInt() > 3)
+            continue;
+        a.Modificalo(id);
+        if (salvato)
+            socio = id;
+    }
+    if (socio == 0) {
+        state.SkipWithError("nessun associato salvabile senza messaggi");
+        return;
+    }
+    std::vector<double> t;
+    for (auto _ : state) {
+        a.Modificalo(socio);
+        if (!salvato) {
+            state.SkipWithError(qPrintable(w.dialoghi.mostrati.join(u' ')));
+            break;
+        }
+        t.push_back(ultimo);
+        state.SetIterationTime(ultimo / 1000);
+    }
+    w.dialoghi.modale = {};
+    registra(u"salva.nostro"_s, media(t));
+}
+BENCHMARK(BM_Salva)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the same statements with plain SQLite: duplicates, the row written, the grid's
+// count, the member's row position and the first screen.
+void BM_SalvaBase(benchmark::State& state)
+{
+    DbC db(finestra().db());
+    std::vector<double> t;
+    int numero = 1;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        db.passi(u"select IDSocio from soci where FlagAttivo=true and IDSocio<>20001 and "
+                 "(CodFisc='01234567890' or PIva='01234567890')"_s);
+        db.passi(u"update soci set Num=?, FlagVariato=true, DataUltAgg=date('now') where "
+                 "IDSocio=20001"_s,
+                 {QString::number(++numero)});
+        db.passi(u"select count(*) from soci where Flagattivo=true"_s);
+        db.passi(u"select count(*) from soci where Flagattivo=true and ditta < (select ditta "
+                 "from soci where IDSocio=20001)"_s);
+        db.passi(u"select IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, Prov, "
+                 "Via, Num, CAP, CodFisc, PIva from soci where Flagattivo=true order by ditta, "
+                 "idsocio limit 30 offset 5000"_s);
+        t.push_back(ms(c));
+    }
+    registra(u"salva.base"_s, media(t));
+}
+BENCHMARK(BM_SalvaBase)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// ---- Head-office package -----------------------------------------------------------------
+
+void BM_Pacchetto(benchmark::State& state)
+{
+    std::vector<double> t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString cartella = copia(cartellaGrande());
+        {
+            DialoghiMuti d;
+            d.risposta = [](const QString& testo) { return testo == PacchettoSede::TestoDomanda; };
+            TDMSoci dm(cartella);
+            dm.apriSoci();
+            InvioSede invio(d);
+            PacchettoSede p(dm, d, invio);
+            state.ResumeTiming();
+            QElapsedTimer c;
+            c.start();
+            const auto esito = p.esegui({}, u"LT01"_s);
+            t.push_back(c.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            if (esito != PacchettoSede::Esito::Creato) {
+                state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
+                break;
+            }
+            state.counters["zip_MB"] = QFileInfo(p.archivio()).size() / 1048576.0;
+        }
+        QDir(cartella).removeRecursively();
+        state.ResumeTiming();
+    }
+    registra(u"pacchetto.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_Pacchetto)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: sqlite3 "VACUUM INTO" a copy, then zip -6 of the copy.
+void BM_PacchettoBase(benchmark::State& state)
+{
+    const QString cartella = copia(cartellaGrande());
+    const QString copiaDb = cartella + u"/copia.sqlite"_s;
+    const QString zip = cartella + u"/copia.zip"_s;
+    std::vector<double> t;
+    for (auto _ : state) {
+        QFile::remove(copiaDb);
+        QFile::remove(zip);
+        const Esito a =
+            esegui(u"sqlite3"_s, {fileDb(cartella), u"VACUUM INTO '"_s + copiaDb + u"'"_s});
+        const Esito b = esegui(u"zip"_s, {u"-6"_s, u"-q"_s, u"-j"_s, zip, copiaDb});
+        if (a.codice != 0 || b.codice != 0) {
+            state.SkipWithError(QByteArray(a.errori + b.errori).constData());
+            break;
+        }
+        t.push_back(a.secondi + b.secondi);
+    }
+    state.counters["zip_MB"] = QFileInfo(zip).size() / 1048576.0;
+    registra(u"pacchetto.base"_s, mediana(t));
+    QDir(cartella).removeRecursively();
+}
+BENCHMARK(BM_PacchettoBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- Reference tables reloaded (upgrade step 611) ----------------------------------------
+
+QString cartellaRiferimenti()
+{
+    static const QString c = [] {
+        const QString cartella = copia(cartellaGrande());
+        scriviIsaGrande(cartella, kRigheIsa);
+        return cartella;
+    }();
+    return c;
+}
+
+void BM_Riferimenti(benchmark::State& state)
+{
+    const QString cartella = cartellaRiferimenti();
+    DialoghiMuti d;
+    TDMSoci dm(cartella);
+    dm.apriSoci();
+    Parametri parametri(dm.soci(), d);
+    std::vector<double> t;
+    for (auto _ : state) {
+        VersioneDb v(dm.soci(), cartella, parametri, d);
+        QElapsedTimer c;
+        c.start();
+        const bool ok = v.AggiornaDb611();
+        t.push_back(c.nsecsElapsed() / 1e9);
+        if (!ok) {
+            state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
+            break;
+        }
+    }
+    state.counters["righe_ISA"] = Sql::valore(dm.soci(), u"select count(*) from ISA"_s).toDouble();
+    registra(u"riferimenti.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_Riferimenti)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the sqlite3 program's .import of the two files into the emptied tables.
+void BM_RiferimentiBase(benchmark::State& state)
+{
+    const QString cartella = cartellaRiferimenti();
+    const QString db = cartella + u"/base.sqlite"_s;
+    QFile::remove(db);
+    QFile::copy(fileDb(cartella), db);
+    std::vector<double> t;
+    for (auto _ : state) {
+        const Esito e = esegui(
+            u"sqlite3"_s, {db, u"-cmd"_s, u"delete from ISA; delete from ateco2007;"_s, u"-cmd"_s,
+                           u".import --csv --skip 1 '"_s + cartella + u"/Ateco2007.csv' ateco2007"_s,
+                           u".import --csv --skip 1 '"_s + cartella + u"/ISA.csv' ISA"_s});
+        if (e.codice != 0) {
+            state.SkipWithError(e.errori.constData());
+            break;
+        }
+        t.push_back(e.secondi);
+    }
+    registra(u"riferimenti.base"_s, mediana(t));
+}
+BENCHMARK(BM_RiferimentiBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- Register book -----------------------------------------------------------------------
+
+// The latest kSociLibro members (CST never listed) made as yet unlisted.
+void togliDalLibro(const QSqlDatabase& db)
+{
+    Sql::esegui(db, u"update soci set ProgrLibro=null, DataStampa=null where IDSocio in (select "
+                    "IDSocio from soci where TipoSocio<>6 order by DataAdesione desc, IDSocio "
+                    "desc limit :n)"_s,
+                {{u":n"_s, kSociLibro}});
+}
+
+void BM_LibroNumera(benchmark::State& state)
+{
+    const QSqlDatabase db = finestra().dm.soci();
+    std::vector<double> t;
+    int assegnati = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        togliDalLibro(db);
+        state.ResumeTiming();
+        QElapsedTimer c;
+        c.start();
+        assegnati = LibroSoci::Numera(db, kOggi).assegnati;
+        t.push_back(c.nsecsElapsed() / 1e9);
+    }
+    state.counters["numerati"] = assegnati;
+    registra(u"libro.numera"_s, mediana(t));
+}
+BENCHMARK(BM_LibroNumera)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: one UPDATE numbering the same members with a window function.
+void BM_LibroNumeraBase(benchmark::State& state)
+{
+    DbC c(finestra().db());
+    std::vector<double> t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        togliDalLibro(finestra().dm.soci());
+        state.ResumeTiming();
+        QElapsedTimer k;
+        k.start();
+        c.passi(u"with n as (select IDSocio, row_number() over (order by DataAdesione, IDSocio) "
+                "+ (select coalesce(max(ProgrLibro), 0) from soci) as p from soci where "
+                "DataAdesione <= ? and (ProgrLibro=0 or ProgrLibro is null) and TipoSocio<>6) "
+                "update soci set ProgrLibro=n.p, DataStampa=? from n where "
+                "n.IDSocio=soci.IDSocio"_s,
+                {Sql::perDb(kOggi).toString(), Sql::perDb(kOggi).toString()});
+        t.push_back(k.nsecsElapsed() / 1e9);
+    }
+    registra(u"libro.numera.base"_s, mediana(t));
+}
+BENCHMARK(BM_LibroNumeraBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The first print of the book just numbered, built and written to PDF.
+void BM_LibroPdf(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const QString pdf = w.cartella + u"/libro.pdf"_s;
+    double pagineAlSecondo = 0;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        const Report::Documento doc =
+            StampaLibroSoci(w.dm.soci(), LibroSoci::QueryStampa(kOggi),
+                            LibroSoci::CalcolaIntestazione(w.f.DatiSys, false, kOggi, kOggi));
+        QString errore;
+        if (!Report::EsportaPdf(doc, pdf, &errore)) {
+            state.SkipWithError(qPrintable(errore));
+            break;
+        }
+        const double s = c.nsecsElapsed() / 1e9;
+        state.counters["pagine"] = double(doc.pagine.size());
+        pagineAlSecondo = double(doc.pagine.size()) / s;
+    }
+    registra(u"libro.pdf"_s, pagineAlSecondo);
+    registra(u"libro.pagine"_s, state.counters["pagine"]);
+}
+BENCHMARK(BM_LibroPdf)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the same rows read and drawn as plain text lines with Qt's PDF writer, as many
+// pages as the book has (known once the book has been made: benchmarks run in this order).
+void BM_LibroPdfBase(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const QString pdf = w.cartella + u"/base.pdf"_s;
+    double pagineAlSecondo = 0;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        QSqlQuery q = Sql::esegui(w.dm.soci(), LibroSoci::QueryStampa(kOggi).sql,
+                                  {{u":pdatastampa"_s, Sql::perDb(kOggi)}});
+        QPdfWriter scrittore(pdf);
+        scrittore.setPageSize(QPageSize(QPageSize::A4));
+        scrittore.setResolution(300);
+        QPainter p(&scrittore);
+        p.setFont(QFont(u"Liberation Sans"_s, 8));
+        int righe = 0;
+        const int perPagina =
+            int(std::ceil(kSociLibro / std::max(1.0, figura(u"libro.pagine"_s))));
+        int y = 0;
+        int pagine = 1;
+        while (q.next()) {
+            if (righe > 0 && righe % perPagina == 0) {
+                scrittore.newPage();
+                ++pagine;
+                y = 0;
+            }
+            y += 60;
+            p.drawText(100, y, q.value(u"ProgrLibro"_s).toString());
+            p.drawText(300, y, q.value(u"Ditta"_s).toString());
+            p.drawText(1200, y, q.value(u"NomeCognome"_s).toString());
+            p.drawText(1800, y, q.value(u"CodFisc"_s).toString());
+            p.drawText(300, y + 25, q.value(u"Via"_s).toString() + u' ' + q.value(u"Num"_s).toString() +
+                                        u' ' + q.value(u"Comune"_s).toString());
+            p.drawText(2200, y, q.value(u"DataAdesione"_s).toString());
+            ++righe;
+        }
+        p.end();
+        pagineAlSecondo = pagine / (c.nsecsElapsed() / 1e9);
+        state.counters["pagine"] = pagine;
+    }
+    registra(u"libro.pdf.base"_s, pagineAlSecondo);
+}
+BENCHMARK(BM_LibroPdfBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- Member list export ------------------------------------------------------------------
+
+void BM_ListaExport(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const QString file = w.cartella + u'/' + ListaAnag::NomeFileExport;
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
+        const auto tipi = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPOLSA"_s);
+        const auto attivita = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPATTSA"_s);
+        ListaAnag::ScriviExport(file, ListaAnag::TestoExport(w.dm.soci(), q, tipi, attivita));
+        t.push_back(c.nsecsElapsed() / 1e9);
+    }
+    state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    registra(u"export.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_ListaExport)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the sqlite3 program writing the same statement's rows tab-separated to a file.
+void BM_ListaExportBase(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
+    const QString file = w.cartella + u"/base.tsv"_s;
+    QString sql = q.sql;
+    for (const auto& [nome, valore] : q.valori)
+        sql.replace(nome, u'\'' + valore.toString() + u'\'');
+    std::vector<double> t;
+    for (auto _ : state) {
+        const Esito e = esegui(u"sqlite3"_s, {u"-tabs"_s, u"-header"_s, w.db(), sql}, {}, file);
+        if (e.codice != 0) {
+            state.SkipWithError(e.errori.constData());
+            break;
+        }
+        t.push_back(e.secondi);
+    }
+    state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    registra(u"export.base"_s, mediana(t));
+}
+BENCHMARK(BM_ListaExportBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // Generated before any timing starts.
+    cartellaGrande();
+    cartellaVuota();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_finestra.reset();
+
+    const auto rapporto = [](double massimo) {
+        return [massimo](double n, double b) { return b > 0 && n / b <= massimo; };
+    };
+    const auto alPiu = [](double massimo) { return [massimo](double n, double) { return n <= massimo; }; };
+    stampaTabella({
+        {u"Avvio fino alla prima pagina della griglia (base: sezione vuota)"_s, u"avvio.grande"_s,
+         u"avvio.vuota"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
+        {u"CambiaQuery, la scelta piu' lenta delle nove"_s, u"cambia.nostro"_s, u"cambia.base"_s,
+         u"ms"_s, alPiu(20), u"<= 20 ms"_s},
+        {u"Ricerca mentre si digita, un tasto (mediana)"_s, u"ricerca.nostro"_s, u"ricerca.base"_s,
+         u"ms"_s, alPiu(2), u"<= 2 ms"_s},
+        {u"  (ridisegno della griglia, a parte; informativo)"_s, u"ridisegno"_s, u"ridisegno"_s,
+         u"ms"_s, [](double, double) { return true; }, u"-"_s},
+        {u"Memoria di picco con la griglia aperta (base: sezione vuota)"_s, u"memoria.grande"_s,
+         u"memoria.vuota"_s, u"MB"_s, alPiu(150), u"<= 150 MB"_s},
+        {u"Salvataggio di un associato"_s, u"salva.nostro"_s, u"salva.base"_s, u"ms"_s, alPiu(30),
+         u"<= 30 ms"_s},
+        {u"File dati per la sede, senza invio (base: VACUUM INTO + zip -6)"_s,
+         u"pacchetto.nostro"_s, u"pacchetto.base"_s, u"s"_s, rapporto(1.3), u"<= 1,3 x base"_s},
+        {u"Ricarica tabelle di riferimento (base: sqlite3 .import)"_s, u"riferimenti.nostro"_s,
+         u"riferimenti.base"_s, u"s"_s, rapporto(2), u"<= 2 x base"_s},
+        {u"Libro soci: numerazione di 10.000 associati"_s, u"libro.numera"_s,
+         u"libro.numera.base"_s, u"s"_s, alPiu(0.5), u"<= 0,5 s"_s},
+        {u"Libro soci: PDF"_s, u"libro.pdf"_s, u"libro.pdf.base"_s, u"pagine/s"_s,
+         [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
+        {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s,
+         u"s"_s, alPiu(1), u"<= 1 s"_s},
+    });
+    return 0;
+}
