@@ -456,11 +456,17 @@ void BM_Pacchetto(benchmark::State& state)
             dm.apriSoci();
             InvioSede invio(d);
             PacchettoSede p(dm, d, invio);
-            state.ResumeTiming();
             QElapsedTimer c;
+            // Time of each step, to tell where it goes.
+            double inizio[PacchettoSede::PassiTotali + 2] = {};
+            p.avanzamento = [&](int n, const QString&) { inizio[n] = c.nsecsElapsed() / 1e9; };
+            state.ResumeTiming();
             c.start();
             const auto esito = p.esegui({}, u"LT01"_s);
             t.push_back(c.nsecsElapsed() / 1e9);
+            inizio[PacchettoSede::PassiTotali + 1] = t.back();
+            for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
+                state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
             state.PauseTiming();
             if (esito != PacchettoSede::Esito::Creato) {
                 state.SkipWithError(qPrintable(d.mostrati.join(u' ')));

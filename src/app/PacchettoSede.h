@@ -80,8 +80,7 @@ private:
     bool creaCopia(const QString& copia, QString* errore);
     bool svuotaRiferimentiCopia(QString* errore);
     void compattaSoci();
-    bool creaZip(const QString& copia, QString* errore);
-    void azzeraVariati();
+    static bool creaZip(const QString& archivio, const QString& copia, QString* errore);
     bool avviaInvio();
     void passo(int n, const QString& descrizione);
 

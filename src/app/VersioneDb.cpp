@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <atomic>
+#include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,7 +35,6 @@ const QString kAtecoNonValidi =
     u"WHERE Ateco2007.SottoCategoria = '' OR Ateco2007.SottoCategoria IS NULL "
     u"ORDER BY Soci.IDSocio"_s;
 
-std::atomic<int> g_verifiche{0};
 
 class Attesa
 {
@@ -186,43 +185,6 @@ void VersioneDb::AggiornaDb600()
     }
 }
 
-// Loads the reference files into a scratch database shaped as this one will be after the
-// step (ISA in its new form, ateco2007 as it stands), so that a missing or malformed file or
-// a column the table lacks is found before anything changes.
-bool VersioneDb::verificaFileRiferimento(QString* errore)
-{
-    QString creaAteco;
-    {
-        QSqlQuery q(m_db);
-        if (q.exec(u"select sql from sqlite_master where type='table' and "
-                   u"lower(name)='ateco2007'"_s) &&
-            q.next())
-            creaAteco = q.value(0).toString();
-    }
-    const QString nome = u"verifica_riferimenti_"_s + QString::number(++g_verifiche);
-    bool ok = false;
-    {
-        QSqlDatabase prova = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
-        prova.setDatabaseName(u":memory:"_s);
-        if (!prova.open()) {
-            *errore = u"Impossibile verificare i file di riferimento."_s;
-        } else {
-            try {
-                Sql::eseguiDiretto(prova, kCreaIsa);
-                if (creaAteco.isEmpty())
-                    throw ErroreDb(u"La tabella ateco2007 manca nel database."_s);
-                Sql::eseguiDiretto(prova, creaAteco);
-                ok = Riferimenti::Carica(prova, m_cartella, errore);
-            } catch (const ErroreDb& e) {
-                *errore = e.testo();
-            }
-            prova.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return ok;
-}
-
 bool VersioneDb::AggiornaDb611()
 {
     QString errore;
@@ -230,23 +192,31 @@ bool VersioneDb::AggiornaDb611()
     {
         Attesa attesa(m_dialoghi);
         try {
-            if (verificaFileRiferimento(&errore)) {
-                {
-                    Transazione t(m_db);
-                    for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
-                        Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
-                    Sql::eseguiDiretto(m_db, kCreaIsa);
-                    Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
-                    Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
-                    t.commit();
-                }
-                if (Riferimenti::Carica(m_db, m_cartella, &errore)) {
-                    Transazione t(m_db);
-                    m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
-                    m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
-                    t.commit();
-                    ok = true;
-                }
+            // The files are read and checked first (ISA against the shape it gets here);
+            // then the tables are rebuilt and reloaded in one transaction, so that any
+            // failure leaves the database as it was.
+            QStringList colonneAteco;
+            const QSqlRecord rec = m_db.record(u"ateco2007"_s);
+            for (int i = 0; i < rec.count(); ++i)
+                colonneAteco << rec.fieldName(i);
+            if (colonneAteco.isEmpty())
+                throw ErroreDb(u"La tabella ateco2007 manca nel database."_s);
+            const QStringList colonneIsa = {u"Anno"_s, u"Categoria"_s, u"CodiceISA"_s,
+                                            u"DescISA"_s, u"CodiceATECO"_s};
+            Riferimenti::FileLetto ateco, isa;
+            if (Riferimenti::Leggi(m_cartella, colonneAteco, colonneIsa, ateco, isa, &errore)) {
+                Transazione t(m_db);
+                for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
+                    Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
+                Sql::eseguiDiretto(m_db, kCreaIsa);
+                Riferimenti::Sostituisci(m_db, ateco, isa);
+                // Indexes built once the rows are in: faster than keeping them up row by row.
+                Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
+                Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
+                m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
+                m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
+                t.commit();
+                ok = true;
             }
         } catch (const ErroreDb& e) {
             errore = e.testo();

@@ -73,7 +73,6 @@ public:
 
 private:
     bool copiaDiSicurezza();
-    bool verificaFileRiferimento(QString* errore);
 
     QSqlDatabase m_db;
     QString m_cartella;

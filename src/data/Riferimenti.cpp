@@ -12,13 +12,18 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-struct FileLetto
+using Riferimenti::FileLetto;
+
+QStringList colonneDi(const QSqlDatabase& db, const QString& tabella)
 {
     QStringList colonne;
-    QList<QStringList> righe;
-};
+    const QSqlRecord rec = db.record(tabella);
+    for (int i = 0; i < rec.count(); ++i)
+        colonne << rec.fieldName(i);
+    return colonne;
+}
 
-bool leggiFile(const QString& percorso, const QString& tabella, const QSqlDatabase& db,
+bool leggiFile(const QString& percorso, const QString& tabella, const QStringList& colonne,
                FileLetto& out, QString* errore)
 {
     QFile f(percorso);
@@ -35,9 +40,8 @@ bool leggiFile(const QString& percorso, const QString& tabella, const QSqlDataba
         return false;
     }
     QSet<QString> inTabella;
-    const QSqlRecord rec = db.record(tabella);
-    for (int i = 0; i < rec.count(); ++i)
-        inTabella.insert(rec.fieldName(i).toLower());
+    for (const QString& c : colonne)
+        inTabella.insert(c.toLower());
     out.colonne = righe.takeFirst();
     for (const QString& c : std::as_const(out.colonne)) {
         if (!inTabella.contains(c.trimmed().toLower())) {
@@ -105,20 +109,35 @@ bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QStrin
 
 namespace Riferimenti {
 
-bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore)
+bool Leggi(const QString& cartella, const QStringList& colonneAteco,
+           const QStringList& colonneIsa, FileLetto& ateco, FileLetto& isa, QString* errore)
 {
     QString err;
-    FileLetto ateco, isa;
-    if (!leggiFile(QDir(cartella).filePath(FileAteco), u"ateco2007"_s, db, ateco, &err) ||
-        !leggiFile(QDir(cartella).filePath(FileIsa), u"ISA"_s, db, isa, &err)) {
+    if (!leggiFile(QDir(cartella).filePath(FileAteco), u"ateco2007"_s, colonneAteco, ateco,
+                   &err) ||
+        !leggiFile(QDir(cartella).filePath(FileIsa), u"ISA"_s, colonneIsa, isa, &err)) {
         if (errore)
             *errore = err;
         return false;
     }
+    return true;
+}
+
+void Sostituisci(const QSqlDatabase& db, const FileLetto& ateco, const FileLetto& isa)
+{
+    sostituisci(db, u"ateco2007"_s, ateco);
+    sostituisci(db, u"ISA"_s, isa);
+}
+
+bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore)
+{
+    FileLetto ateco, isa;
+    if (!Leggi(cartella, colonneDi(db, u"ateco2007"_s), colonneDi(db, u"ISA"_s), ateco, isa,
+               errore))
+        return false;
     try {
         Transazione t(db);
-        sostituisci(db, u"ateco2007"_s, ateco);
-        sostituisci(db, u"ISA"_s, isa);
+        Sostituisci(db, ateco, isa);
         t.commit();
     } catch (const ErroreDb& e) {
         if (errore)

@@ -250,6 +250,20 @@ private slots:
         QCOMPARE(marcati(m_p->db()), 4);
     }
 
+    void archivioNonScrivibile()
+    {
+        // The archive cannot be written (a folder holds its name): the message, and every
+        // mark is still there, although they were being cleared while the archive was packed.
+        prepara(u"file:///dev/null"_s);
+        QVERIFY(QDir().mkpath(m_p->dm().percorso(u"S99XSEDE.ZIP"_s)));
+        m_dlg.risposte = {true};
+        InvioSede invio(m_dlg);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::ErroreArchivio);
+        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{PacchettoSede::TestoErroreZip});
+        QCOMPARE(marcati(m_p->db()), 4);
+    }
+
     // Upload refused: the archive, its content and the marks, with a query left pending on
     // the working connection (as the member grid leaves it).
     void contenutoArchivio()
@@ -296,6 +310,8 @@ private slots:
         QCOMPARE(zip_fread(f, dati.data(), st.size), zip_int64_t(st.size));
         zip_fclose(f);
         zip_close(z);
+        // Nothing of the reference rows travels, not even in the pages they left free.
+        QVERIFY(!dati.contains("SILVICOLTURA"));
 
         QTemporaryDir tmp;
         const QString estratto = tmp.filePath(u"estratto.sqlite"_s);
