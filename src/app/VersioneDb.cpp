@@ -254,17 +254,13 @@ void VersioneDb::ControllaAteco()
     if (righe.isEmpty())
         return;
     const QString log = QDir(m_cartella).filePath(FileLog);
-    bool scritto =
+    righe.prepend(QString(70, u'-'));
+    righe.prepend(u"ID SOCIO  RAGSOC                                             Cod.ATECO"_s);
+    righe.prepend(QString());
+    // The list can be long (every private member is in it): one opening for all its lines.
+    const bool scritto =
         ScriviLog(log, u"Lista corvalesi con codice ATECO mancanete o non valido"_s, true) &&
-        ScriviLog(log, QString(), false) &&
-        ScriviLog(log, u"ID SOCIO  RAGSOC                                             Cod.ATECO"_s,
-                  false) &&
-        ScriviLog(log, QString(70, u'-'), false);
-    for (const QString& r : std::as_const(righe)) {
-        if (!scritto)
-            break;
-        scritto = ScriviLog(log, r, false);
-    }
+        ScriviLog(log, righe, false);
     m_dialoghi.messaggio(u"Sono stati trovati degli corvalesi con codice ATECO non valido dopo "
                          u"l'aggiornamento con gli ultimi codici.\n"
                          u"Ora verrà aperto un file con la lista di tali associati, vi "

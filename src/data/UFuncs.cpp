@@ -72,6 +72,11 @@ void IndirizzoAssociazione(const TDatiSys& d, const QString& codice, const QDate
 
 bool ScriviLog(const QString& nomeFile, const QString& riga, bool nuovo)
 {
+    return ScriviLog(nomeFile, QStringList{riga}, nuovo);
+}
+
+bool ScriviLog(const QString& nomeFile, const QStringList& righe, bool nuovo)
+{
     const QFileInfo info(nomeFile);
     QDir().mkpath(info.absolutePath());
     QFile f(nomeFile);
@@ -80,8 +85,10 @@ bool ScriviLog(const QString& nomeFile, const QString& riga, bool nuovo)
                                   : (QIODevice::WriteOnly | QIODevice::Truncate);
     if (!f.open(modo))
         return false;
-    const QString testo =
-        QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u" - "_s + riga + u"\r\n"_s;
+    QString testo;
+    for (const QString& riga : righe)
+        testo += QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u" - "_s +
+                 riga + u"\r\n"_s;
     return f.write(testo.toUtf8()) >= 0;
 }
 

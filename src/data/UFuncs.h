@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 class Dialoghi;
 struct TDatiSys;
@@ -38,6 +39,8 @@ template <typename T> T ScegliValore(bool flag, const T& a, const T& b)
 // Appends "yyyy-mm-dd hh:nn:ss - " + line + CR LF (UTF-8) to the file, creating its folder;
 // `nuovo` starts the file afresh. Returns false when the file cannot be written.
 bool ScriviLog(const QString& nomeFile, const QString& riga, bool nuovo);
+// Several lines, each as ScriviLog writes one, with a single opening of the file.
+bool ScriviLog(const QString& nomeFile, const QStringList& righe, bool nuovo);
 
 // Description of an ATECO 2007 leaf code; an unknown or empty code is reported and gives "".
 QString DescrizioneAteco(const QSqlDatabase& db, Dialoghi& dialoghi, const QString& codice);
