@@ -16,24 +16,36 @@ bool leggi(const QString& testo, QList<QStringList>& righe, QString* errore)
     qsizetype i = 0;
     if (n > 0 && testo.at(0) == QChar(0xFEFF))
         i = 1;
+    // Runs of plain characters are copied at once: a reference file has tens of thousands
+    // of lines.
+    const QChar* d = testo.constData();
+    const auto speciale = [](QChar c) {
+        return c == u'"' || c == u',' || c == u'\r' || c == u'\n';
+    };
     for (; i < n; ++i) {
-        const QChar c = testo.at(i);
         if (tra_virgolette) {
-            if (c == u'"') {
-                if (i + 1 < n && testo.at(i + 1) == u'"') {
-                    campo += u'"';
-                    ++i;
-                } else {
-                    tra_virgolette = false;
-                }
-            } else {
-                if (c == u'\n')
+            qsizetype j = i;
+            while (j < n && d[j] != u'"') {
+                if (d[j] == u'\n')
                     ++numero;
-                campo += c;
+                ++j;
+            }
+            campo.append(d + i, j - i);
+            if (j >= n) {
+                i = n;
+                break;
+            }
+            if (j + 1 < n && d[j + 1] == u'"') {
+                campo += u'"';
+                i = j + 1;
+            } else {
+                tra_virgolette = false;
+                i = j;
             }
             continue;
         }
         riga_iniziata = true;
+        const QChar c = d[i];
         if (c == u'"') {
             tra_virgolette = true;
         } else if (c == u',') {
@@ -49,7 +61,11 @@ bool leggi(const QString& testo, QList<QStringList>& righe, QString* errore)
             riga_iniziata = false;
             ++numero;
         } else {
-            campo += c;
+            qsizetype j = i + 1;
+            while (j < n && !speciale(d[j]))
+                ++j;
+            campo.append(d + i, j - i);
+            i = j - 1;
         }
     }
     if (tra_virgolette) {

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <memory>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +68,15 @@ bool leggiFile(const QString& percorso, const QString& tabella, const QStringLis
     return true;
 }
 
+// The connection's own SQLite handle, when the driver is SQLite's.
+sqlite3* nativo(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.constData());
+    return nullptr;
+}
+
 void sostituisci(const QSqlDatabase& db, const QString& tabella, const FileLetto& f)
 {
     Sql::eseguiDiretto(db, u"delete from "_s + tabella);
@@ -72,9 +84,34 @@ void sostituisci(const QSqlDatabase& db, const QString& tabella, const FileLetto
     for (int i = 0; i < f.colonne.size(); ++i)
         segnaposto << u"?"_s;
     // Column names come from the header and were checked against the table's own.
-    QSqlQuery q = Sql::prepara(db, u"insert into "_s + tabella + u" ("_s +
-                                       f.colonne.join(u',') + u") values ("_s +
-                                       segnaposto.join(u',') + u')');
+    const QString sql = u"insert into "_s + tabella + u" ("_s + f.colonne.join(u',') +
+                        u") values ("_s + segnaposto.join(u',') + u')';
+
+    // Tens of thousands of rows: through SQLite's own statement, reused, the driver's
+    // conversions of every value would cost more than the inserts themselves.
+    if (sqlite3* h = nativo(db)) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray testo = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &st, nullptr) !=
+            SQLITE_OK)
+            throw ErroreDb(QString::fromUtf8(sqlite3_errmsg(h)));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> chiudi(st, sqlite3_finalize);
+        for (const QStringList& r : f.righe) {
+            for (int i = 0; i < r.size(); ++i) {
+                if (r[i].isEmpty()) {
+                    sqlite3_bind_null(st, i + 1);
+                } else {
+                    const QByteArray v = r[i].toUtf8();
+                    sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                }
+            }
+            if (sqlite3_step(st) != SQLITE_DONE)
+                throw ErroreDb(QString::fromUtf8(sqlite3_errmsg(h)));
+            sqlite3_reset(st);
+        }
+        return;
+    }
+    QSqlQuery q = Sql::prepara(db, sql);
     for (const QStringList& r : f.righe) {
         for (int i = 0; i < r.size(); ++i)
             q.bindValue(i, r[i].isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r[i]));
