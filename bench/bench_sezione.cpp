@@ -424,17 +424,18 @@ void BM_SalvaBase(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer c;
         c.start();
-        db.passi(u"select IDSocio from soci where FlagAttivo=true and IDSocio<>20001 and "
-                 "(CodFisc='01234567890' or PIva='01234567890')"_s);
+        db.passi(u"select * from soci where (CodFisc='01234567890' or PIva='01234567890') and "
+                 "IDSocio<>20001 and +FlagAttivo=true"_s);
         db.passi(u"update soci set Num=?, FlagVariato=true, DataUltAgg=date('now') where "
                  "IDSocio=20001"_s,
                  {QString::number(++numero)});
         db.passi(u"select count(*) from soci where Flagattivo=true"_s);
-        db.passi(u"select count(*) from soci where Flagattivo=true and ditta < (select ditta "
-                 "from soci where IDSocio=20001)"_s);
+        db.passi(u"select count(*) from soci where Flagattivo=true and (ditta, idsocio) < "
+                 "(select ditta, idsocio from soci where IDSocio=20001)"_s);
         db.passi(u"select IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, Prov, "
-                 "Via, Num, CAP, CodFisc, PIva from soci where Flagattivo=true order by ditta, "
-                 "idsocio limit 30 offset 5000"_s);
+                 "Via, Num, CAP, CodFisc, PIva from soci where Flagattivo=true and (ditta, "
+                 "idsocio) >= (select ditta, idsocio from soci where IDSocio=20001) order by "
+                 "ditta, idsocio limit 30"_s);
         t.push_back(ms(c));
     }
     registra(u"salva.base"_s, media(t));

@@ -25,7 +25,7 @@ namespace Banco {
 namespace {
 
 // Changes whenever the generator's output changes, so that an old copy is made again.
-const QString kVersioneDati = u"grande-4"_s;
+const QString kVersioneDati = u"grande-5"_s;
 const QDate kOggi(2026, 11, 30);
 
 QString cartellaDati()

@@ -30,7 +30,7 @@ struct Dimensioni
     int anniRicevute = 5;      // years of receipts, the working year included
     int verbaliPrecedenti = 0; // earlier yearly minutes of the CST members with a history
 
-    static Dimensioni Grande() { return {100'000, 11, 1}; }
+    static Dimensioni Grande() { return {100'000, 12, 1}; }
 };
 
 // Writes everything in one transaction on a new workstation's database (reference tables and
