@@ -54,7 +54,8 @@ const QStringList kArgomentiHelp = {u"MainForm"_s,    u"About"_s,         u"Priv
                                     u"VerbalePriv"_s, u"VerbaleNonPriv"_s};
 
 // Checks that hold for any sample section; `oggi` is the day it was made.
-void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi)
+void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi,
+                  int numeroSoci = DemoSezione::NumeroSoci)
 {
     const QString codSez =
         Sql::valore(db, u"select PValue from parametri where PName='CODSEZ'"_s).toString();
@@ -137,7 +138,7 @@ void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi)
             QVERIFY(tipo != 6);
         }
     }
-    QCOMPARE(n, DemoSezione::NumeroSoci);
+    QCOMPARE(n, numeroSoci);
     QCOMPARE(tipi, (QSet<int>{1, 2, 3, 4, 5, 6}));
     QVERIFY(cessati > 10 && cessati < n / 4);
     QVERIFY(numerati > n / 3);
@@ -279,6 +280,25 @@ private slots:
         TDMSoci dm2(secondo);
         QVERIFY(dm2.apriSoci());
         QCOMPARE(dump(dm2.soci()), dump(dm.soci()));
+    }
+
+    // A larger section keeps every rule of the sample (unique codes among active members
+    // above all), with the longer history it is asked for.
+    void sezioneInScala()
+    {
+        PostazioneTest p(2026);
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QDate oggi(2026, 11, 30);
+        const auto r = DemoSezione::Popola(p.db(), 2026, oggi, {2000, 8, 1});
+        QCOMPARE(r.soci, 2000);
+        verificaDemo(p.db(), 2026, oggi, 2000);
+        QCOMPARE(Sql::valore(p.db(), u"select min(Anno) from ricevute"_s).toString(), u"2019"_s);
+        QCOMPARE(Sql::valore(p.db(), u"select count(*) from soci where TipoSocio=6"_s).toInt(),
+                 200);
+        // Earlier minutes than the sample's: some CST member has four years of them.
+        QVERIFY(Sql::valore(p.db(), u"select max(n) from (select count(*) as n from visticonf "
+                                    "group by idsocio)"_s)
+                    .toInt() >= 4);
     }
 
     // Early in the year nothing is dated after the day the sample is made.
