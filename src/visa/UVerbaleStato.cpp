@@ -2,6 +2,7 @@
 // controls are then set from it; loading a row goes through the same setters.
 #include "GruppoScelta.h"
 #include "UVerbale.h"
+#include "VerbaleDb.h"
 #include "data/Dialoghi.h"
 #include "data/UFuncs.h"
 #include "ui/CampoData.h"
@@ -18,41 +19,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Check boxes and their fields (the rules of some run through StatoVerbale's setters).
-const std::pair<const char16_t*, bool VerbaleValori::*> kCaselle[] = {
-    {u"lgregvidim", &VerbaleValori::lgregvidim},
-    {u"lgregvidimsempl", &VerbaleValori::lgregvidimsempl},
-    {u"daticontannotati", &VerbaleValori::daticontannotati},
-    {u"librocespiti", &VerbaleValori::librocespiti},
-    {u"libroionventari", &VerbaleValori::libroionventari},
-    {u"libroinventarisempl", &VerbaleValori::libroinventarisempl},
-    {u"corrdich", &VerbaleValori::corrdich},
-    {u"corrscritt", &VerbaleValori::corrscritt},
-    {u"sidocritacc", &VerbaleValori::sidocritacc},
-    {u"assdocritacc", &VerbaleValori::assdocritacc},
-    {u"sidocpagonded", &VerbaleValori::sidocpagonded},
-    {u"assdocpagonded", &VerbaleValori::assdocpagonded},
-    {u"siattversacc", &VerbaleValori::siattversacc},
-    {u"Assattversacc", &VerbaleValori::Assattversacc},
-    {u"siDichunico", &VerbaleValori::siDichunico},
-    {u"assDichunico", &VerbaleValori::assDichunico},
-    {u"sicopiaricevpost", &VerbaleValori::sicopiaricevpost},
-    {u"asscopiaricevpost", &VerbaleValori::asscopiaricevpost},
-    {u"Ammritacc", &VerbaleValori::Ammritacc},
-    {u"detrazcalc", &VerbaleValori::detrazcalc},
-    {u"deduzredd", &VerbaleValori::deduzredd},
-    {u"detraznoecc", &VerbaleValori::detraznoecc},
-    {u"crednoecc", &VerbaleValori::crednoecc},
-    {u"CostVend", &VerbaleValori::CostVend},
-    {u"ElencoSpese", &VerbaleValori::ElencoSpese},
-    {u"BeniStrumentali", &VerbaleValori::BeniStrumentali},
-    {u"DatiContExtracont", &VerbaleValori::DatiContExtracont},
-    {u"RicaviCongrui", &VerbaleValori::RicaviCongrui},
-    {u"CoerEcon", &VerbaleValori::CoerEcon},
-    {u"calcss", &VerbaleValori::calcss},
-    {u"attmancrispss", &VerbaleValori::attmancrispss},
-};
-
 // The "Si" / "Assente" pairs whose only rule is that checking one unchecks the other.
 const std::pair<bool VerbaleValori::*, bool VerbaleValori::*> kCoppie[] = {
     {&VerbaleValori::sidocpagonded, &VerbaleValori::assdocpagonded},
@@ -128,7 +94,7 @@ void TFVerbale::collegaControlli()
     connect(criteriorimanenze, &QComboBox::activated, this,
             [this](int i) { m_stato.campi().criteriorimanenze = i; });
 
-    for (const auto& [nome, campo] : kCaselle) {
+    for (const auto& [nome, campo] : CaselleVerbale()) {
         const QString n = QString::fromUtf16(nome);
         connect(m_caselle.value(n), &QCheckBox::clicked, this,
                 [this, n](bool spuntata) { casellaCliccata(n, spuntata); });
@@ -177,7 +143,7 @@ void TFVerbale::casellaCliccata(const QString& nome, bool spuntata)
     else {
         bool trovata = false;
         for (const auto& [si, assente] : kCoppie) {
-            for (const auto& [nomeCasella, campo] : kCaselle) {
+            for (const auto& [nomeCasella, campo] : CaselleVerbale()) {
                 if (nome != QStringView(nomeCasella))
                     continue;
                 if (campo == si || campo == assente) {
@@ -187,7 +153,7 @@ void TFVerbale::casellaCliccata(const QString& nome, bool spuntata)
             }
         }
         if (!trovata)
-            for (const auto& [nomeCasella, campo] : kCaselle)
+            for (const auto& [nomeCasella, campo] : CaselleVerbale())
                 if (nome == QStringView(nomeCasella))
                     m_stato.campi().*campo = spuntata;
     }
@@ -222,7 +188,7 @@ void TFVerbale::rispecchia()
     ImpostaTesto(mem_nce_causogg, v.mem_nce_causogg);
     ImpostaTesto(mem_nce_cauogg, v.mem_nce_cauogg);
     ImpostaTesto(RelAlleg, v.RelAlleg);
-    for (const auto& [nome, campo] : kCaselle)
+    for (const auto& [nome, campo] : CaselleVerbale())
         m_caselle.value(QString::fromUtf16(nome))->setChecked(v.*campo);
     RGVisto->setIndice(v.RGVisto);
     rgSS->setIndice(v.rgSS);

@@ -49,7 +49,37 @@ const Colonna<int> kScelte[] = {
     {u"rgadeguamento", &VerbaleValori::rgadeguamento},
 };
 
-const Colonna<bool> kCaselle[] = {
+
+QString nome(const char16_t* n)
+{
+    return QString::fromUtf16(n);
+}
+
+QSqlQuery CercaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
+{
+    return Sql::esegui(db, SqlVerbale,
+                       {{u":CodSocio"_s, k.codSocio.trimmed()},
+                        {u":annoSoc"_s, k.annoSoc},
+                        {u":idsezione"_s, k.codSez}});
+}
+
+// A stored date in the digits of a date field.
+QString Cifre(const QVariant& v)
+{
+    return TestoDaData(Sql::data(v));
+}
+
+// The date of a field's digits; an impossible date stops the save.
+QVariant DataPerDb(const QString& cifre)
+{
+    if (cifre.isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    const QDate d = DataDaTesto(cifre);
+    if (!d.isValid())
+        throw ErroreDb(u"'%1' non è una data valida."_s.arg(cifre));
+    return Sql::perDb(d);
+}
+const CasellaVerbale kCaselle[] = {
     {u"lgregvidim", &VerbaleValori::lgregvidim},
     {u"lgregvidimsempl", &VerbaleValori::lgregvidimsempl},
     {u"daticontannotati", &VerbaleValori::daticontannotati},
@@ -83,36 +113,12 @@ const Colonna<bool> kCaselle[] = {
     {u"attmancrispss", &VerbaleValori::attmancrispss},
 };
 
-QString nome(const char16_t* n)
-{
-    return QString::fromUtf16(n);
-}
-
-QSqlQuery CercaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
-{
-    return Sql::esegui(db, SqlVerbale,
-                       {{u":CodSocio"_s, k.codSocio.trimmed()},
-                        {u":annoSoc"_s, k.annoSoc},
-                        {u":idsezione"_s, k.codSez}});
-}
-
-// A stored date in the digits of a date field.
-QString Cifre(const QVariant& v)
-{
-    return TestoDaData(Sql::data(v));
-}
-
-// The date of a field's digits; an impossible date stops the save.
-QVariant DataPerDb(const QString& cifre)
-{
-    if (cifre.isEmpty())
-        return QVariant(QMetaType(QMetaType::QString));
-    const QDate d = DataDaTesto(cifre);
-    if (!d.isValid())
-        throw ErroreDb(u"'%1' non è una data valida."_s.arg(cifre));
-    return Sql::perDb(d);
-}
 } // namespace
+
+std::span<const CasellaVerbale> CaselleVerbale()
+{
+    return kCaselle;
+}
 
 std::optional<VerbaleValori> LeggiVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
 {

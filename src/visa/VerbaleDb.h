@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
+#include <span>
 
 // The minutes row of a member for a membership year and section in `visticonf`.
 struct ChiaveVerbale
@@ -16,6 +17,15 @@ struct ChiaveVerbale
 
 // The row's contents in the editor's form (dates as ddmmyyyy digits, `codistat` in
 // `atecofin`); `lblDeleg` is left empty. No row: nullopt.
+// The check boxes of the minutes: each control's name, which is also its column's, and its
+// field.
+struct CasellaVerbale
+{
+    const char16_t* nome;
+    bool VerbaleValori::*campo;
+};
+std::span<const CasellaVerbale> CaselleVerbale();
+
 std::optional<VerbaleValori> LeggiVerbale(const QSqlDatabase& db, const ChiaveVerbale& k);
 
 // Writes the editor's values into the row, appending it (not a contract: Contr_stampato
