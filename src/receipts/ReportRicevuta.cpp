@@ -120,7 +120,7 @@ Report::Documento CostruisciReportRicevuta(const DatiStampaRicevuta& d)
     p.testo({76, 111, 60, 5}, var("CodSezStacc"), kArial9Corsivo).nome = u"CodSezStacc"_s;
 
     p.testo({5, 121, 80, 5}, u"Dichiara di ricevere la somma sottospecificata per i "_s, kArial10);
-    p.testo({85, 121, 80, 5}, u"CONTRIBUTI ASSOCIATIVI:"_s, {u"Arial"_s, 10, true});
+    p.testo({86, 121, 80, 5}, u"CONTRIBUTI ASSOCIATIVI:"_s, {u"Arial"_s, 10, true});
 
     Righe righe{p};
     righe.voce(129, u"XQASS"_s, var("XQASS"), 13, u"Quota Associativa "_s + r.Anno, true,
