@@ -1,8 +1,10 @@
+#include "app/DemoSezione.h"
 #include "app/GrigliaSoci.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/Sql.h"
+#include "visa/Contratto.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -395,6 +397,49 @@ private slots:
                 QCOMPARE(m.codiceDiRiga(i), attesi.at(i));
             }
         }
+    }
+
+    void asseverazioniDallaScheda()
+    {
+        // From the grid through the member window to "Asseverazioni": the visa window opens
+        // on that member with the state of its contract.
+        const QDate oggi = QDate::currentDate();
+        PostazioneTest p(oggi.year());
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DemoSezione::Popola(p.db(), oggi.year(), oggi);
+        const int id = Sql::valore(p.db(), u"select s.IDSocio from soci s join visticonf v on "
+                                           "v.idsocio=s.IDSocio where s.TipoSocio=6 and "
+                                           "s.FlagAttivo=1 and v.Contr_stampato=1 order by "
+                                           "v.contr_prn_date desc limit 1"_s)
+                           .toInt();
+        QVERIFY(id > 0);
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        QVERIFY(f.vaiASocio(id));
+        QStringList finestre;
+        QString socio, stato;
+        bool verbaleAttivo = false;
+        d.gestoreModale = [&](QDialog& w) {
+            finestre << w.objectName();
+            if (w.objectName() == u"FManVisto"_s) {
+                w.show(); // the state is read when the window is first shown
+                socio = w.findChild<QLabel*>(u"lblSocio"_s)->text();
+                stato = w.findChild<QLabel*>(u"Label2"_s)->text();
+                verbaleAttivo = w.findChild<QPushButton*>(u"BtnVistoVerbale"_s)->isEnabled();
+                w.reject();
+            } else {
+                w.findChild<QPushButton*>(u"VCbtn"_s)->click();
+            }
+            return int(QDialog::Rejected);
+        };
+        f.Modificalo();
+        QCOMPARE(finestre, (QStringList{u"FAnagrafica"_s, u"FManVisto"_s}));
+        QVERIFY2(socio.endsWith(u"(cod. "_s + QString::number(id) + u')'), qPrintable(socio));
+        QVERIFY(!stato.isEmpty() && stato != TestiContratto::NonValido);
+        QVERIFY(verbaleAttivo);
+        QVERIFY2(d.testi(u"errore"_s).isEmpty() && d.testi(u"messaggio"_s).isEmpty(),
+                 qPrintable(d.tutti().join(u'|')));
     }
 
     void chiusura()
