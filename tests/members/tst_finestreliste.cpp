@@ -1,0 +1,149 @@
+#include "common/DialoghiScriptati.h"
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/DatiSys.h"
+#include "data/Sql.h"
+#include "members/LibroSoci.h"
+#include "members/ULibroSoci.h"
+#include "members/USelListaAnag.h"
+#include "ui/CampoData.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+void socio(const QSqlDatabase& db, int id, const QString& ditta, int tipo, const QDate& adesione,
+           bool attivo)
+{
+    Sql::esegui(db,
+                u"insert into soci (IDSocio, Ditta, NomeCognome, TipoSocio, FlagPrivato, "
+                "FlagAttivo, DataAdesione, Attivita) values (:id, :d, :n, :t, :p, :a, :ad, 1)"_s,
+                {{u":id"_s, id},
+                 {u":d"_s, ditta},
+                 {u":n"_s, u"Titolare %1"_s.arg(id)},
+                 {u":t"_s, tipo},
+                 {u":p"_s, tipo == 5 ? 1 : 0},
+                 {u":a"_s, attivo ? 1 : 0},
+                 {u":ad"_s, Sql::perDb(adesione)}});
+}
+
+template <typename T> T* figlio(QWidget& w, const QString& nome)
+{
+    T* c = w.findChild<T*>(nome);
+    if (!c)
+        qFatal("controllo mancante: %s", qPrintable(nome));
+    return c;
+}
+} // namespace
+
+// The member list and register book windows driven through their controls, as a user does.
+class TestFinestreListe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listaAnagrafica()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        socio(p.db(), 1, u"Alfa Srl"_s, 3, {2020, 1, 10}, true);
+        socio(p.db(), 2, QString(), 5, {2022, 6, 1}, false);
+        socio(p.db(), 3, u"Gamma Snc"_s, 2, {2023, 3, 3}, true);
+        DialoghiScriptati d;
+        TDatiSys dati;
+        TFListaAnagSoci w(p.dm(), d, dati);
+
+        // Active members who joined from 2021 on.
+        figlio<QRadioButton>(w, u"RGStato0"_s)->click();
+        figlio<CampoData>(w, u"DaData"_s)->setTesto(u"01012021"_s);
+        figlio<QPushButton>(w, u"BtnStampa"_s)->click();
+        QCOMPARE(d.documenti.size(), 1);
+        const QString testi = d.documenti.first().testiVisibili().join(u'|');
+        QVERIFY2(testi.contains(u"Gamma Snc"_s), qPrintable(testi));
+        QVERIFY(!testi.contains(u"Alfa Srl"_s));
+        QVERIFY(!testi.contains(u"Titolare 2"_s));
+
+        // An impossible date stops both buttons.
+        figlio<CampoData>(w, u"AData"_s)->setTesto(u"31022024"_s);
+        figlio<QPushButton>(w, u"BtnStampa"_s)->click();
+        figlio<QPushButton>(w, u"BtnEsporta"_s)->click();
+        QCOMPARE(d.testi(u"messaggio"_s),
+                 (QStringList{u"Data formalmente errata."_s, u"Data formalmente errata."_s}));
+        QCOMPARE(d.documenti.size(), 1);
+
+        // The export to the file chosen, ".xls" added.
+        figlio<CampoData>(w, u"AData"_s)->setTesto(QString());
+        QTemporaryDir tmp;
+        d.azzera();
+        d.fileScelti = {tmp.filePath(u"lista"_s)};
+        figlio<QPushButton>(w, u"BtnEsporta"_s)->click();
+        QFile f(tmp.filePath(u"lista.xls"_s));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray righe = f.readAll();
+        QCOMPARE(righe.count("\r\n"), 2); // heading and Gamma Snc
+        QVERIFY(righe.contains("Gamma Snc"));
+        QVERIFY(d.testi(u"messaggio"_s).value(0).startsWith(u"E' stato creato il file "_s));
+    }
+
+    void libroSoci()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QDate oggi = QDate::currentDate();
+        socio(p.db(), 1, u"Alfa Srl"_s, 3, {2020, 1, 10}, true);
+        socio(p.db(), 2, u"Centro Servizi Srl"_s, 6, {2021, 5, 5}, true);
+        socio(p.db(), 3, u"Gamma Snc"_s, 2, {2023, 3, 3}, true);
+        DialoghiScriptati d;
+        TDatiSys dati;
+        TFLibroSoci w(p.dm(), d, dati);
+        auto* data = figlio<CampoData>(w, u"MEDataStampa"_s);
+        QCOMPARE(data->data(), oggi);
+        const auto numerati = [&] {
+            return Sql::valore(p.db(), u"select count(*) from soci where ProgrLibro>0"_s).toInt();
+        };
+
+        // A date after today is refused; No to the question numbers nothing.
+        data->setData(oggi.addDays(1));
+        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        QCOMPARE(d.testi(u"messaggio"_s), QStringList{LibroSoci::MsgDataErrata});
+        data->setData(oggi);
+        d.azzera();
+        d.risposte = {false};
+        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        QCOMPARE(d.testi(u"domanda"_s), QStringList{LibroSoci::DomandaConferma});
+        QCOMPARE(numerati(), 0);
+        QVERIFY(d.documenti.isEmpty());
+
+        // Yes: the two firms numbered in order of joining, the CST member never; the book
+        // is shown.
+        d.risposte = {true};
+        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        QCOMPARE(Sql::valore(p.db(), u"select group_concat(IDSocio || ':' || ProgrLibro) from "
+                                     "(select * from soci where ProgrLibro>0 order by IDSocio)"_s)
+                     .toString(),
+                 u"1:1,3:2"_s);
+        QCOMPARE(d.documenti.size(), 1);
+        QVERIFY(d.documenti.first().testiVisibili().join(u'|').contains(u"Gamma Snc"_s));
+
+        // The reprint shows its range fields instead of the print date, and lists the book.
+        auto* ristampa = figlio<QCheckBox>(w, u"CBRistampa"_s);
+        w.show();
+        QVERIFY(data->isVisible());
+        QVERIFY(!figlio<CampoData>(w, u"MEDaDataAd"_s)->isVisible());
+        ristampa->click();
+        QVERIFY(!data->isVisible());
+        QVERIFY(figlio<CampoData>(w, u"MEDaDataAd"_s)->isVisible());
+        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        QCOMPARE(d.documenti.size(), 2);
+        QCOMPARE(numerati(), 2);
+    }
+};
+
+CORVALESI_REGISTRA_TEST(TestFinestreListe)
+#include "tst_finestreliste.moc"
