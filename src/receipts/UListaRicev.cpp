@@ -100,7 +100,10 @@ void TFListaRicev::ConfermaClick()
     m_lista->clear();
     m_caricata = false;
     try {
-        QSqlQuery q = Sql::prepara(m_dm.soci(), ListaRicev::Statement(ordine()));
+        // The grid's model moves back and forth among the rows: not a forward-only query.
+        QSqlQuery q(m_dm.soci());
+        if (!q.prepare(ListaRicev::Statement(ordine())))
+            throw ErroreDb(q.lastError().text());
         m_anno = cbanno->currentText();
         m_ordine = ordine();
         q.bindValue(u":panno"_s, m_anno);
