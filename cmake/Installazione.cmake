@@ -24,15 +24,16 @@ set(CPACK_PACKAGE_NAME corvalesi)
 set(CPACK_PACKAGE_VENDOR "Corvalesi")
 set(CPACK_PACKAGE_CONTACT "Corvalesi <corvalesi@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Registro degli associati di una sezione")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Programma da scrivania con cui una sezione dell'associazione tiene il registro degli\n"
-    "associati: controlli fiscali, ricevute annuali, verbali di asseverazione ISA e contratti,\n"
-    "documenti stampati e PDF, esportazioni e il pacchetto dati per la sede.")
+# One string (separate quoted pieces would become a list joined with ";").
+set(CPACK_PACKAGE_DESCRIPTION "Programma da scrivania con cui una sezione dell'associazione \
+tiene il registro degli associati: controlli fiscali, ricevute annuali, verbali di \
+asseverazione ISA e contratti, documenti stampati e PDF, esportazioni e il pacchetto dati \
+per la sede.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4), libqt6printsupport6 (>= 6.4), libzip4 (>= 1.7), libzint2.11, curl, fonts-liberation, fonts-crosextra-carlito, qt6-translations-l10n")
+    "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-sqlite (>= 6.4), libqt6printsupport6 (>= 6.4), libzip4 (>= 1.7), libsqlite3-0, libzint2.11, curl, fonts-liberation, fonts-crosextra-carlito, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

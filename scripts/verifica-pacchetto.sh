@@ -30,7 +30,7 @@ for a in "${attesi[@]}"; do grep -qxF "$a" "$tmp/contenuto" || errore "il pacche
 dipendenze="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $dipendenze"
 if tr ',' '\n' <<<"$dipendenze" | grep -E -- '-dev( |$)'; then errore "dipende da un pacchetto di sviluppo"; fi
-for p in libqt6widgets6 libqt6sql6-sqlite libqt6printsupport6 libzip4 curl fonts-liberation; do
+for p in libqt6widgets6 libqt6sql6-sqlite libqt6printsupport6 libzip4 libsqlite3-0 curl fonts-liberation; do
   grep -qw -- "$p" <<<"$dipendenze" || errore "manca la dipendenza $p"
 done
 if command -v desktop-file-validate >/dev/null; then
