@@ -1,3 +1,4 @@
+#include "common/Controlli.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
@@ -65,13 +66,7 @@ struct Banco
         dati.DelegCaf = u"Delegato Esempio"_s;
         w = std::make_unique<TFAnagrafica>(p.dm(), dlg, dati);
     }
-    template <typename T = QWidget> T* c(const QString& nome)
-    {
-        T* x = w->findChild<T*>(nome);
-        if (!x)
-            qFatal("controllo mancante: %s", qPrintable(nome));
-        return x;
-    }
+    template <typename T = QWidget> T* c(const QString& nome) { return Controllo<T>(*w, nome); }
     QLineEdit* e(const QString& nome) { return c<QLineEdit>(nome); }
     CampoData* d(const QString& nome) { return c<CampoData>(nome); }
     bool visibile(const QString& nome) { return c(nome)->isVisibleTo(w.get()); }

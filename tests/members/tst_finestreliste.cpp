@@ -1,3 +1,4 @@
+#include "common/Controlli.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
@@ -32,14 +33,6 @@ void socio(const QSqlDatabase& db, int id, const QString& ditta, int tipo, const
                  {u":a"_s, attivo ? 1 : 0},
                  {u":ad"_s, Sql::perDb(adesione)}});
 }
-
-template <typename T> T* figlio(QWidget& w, const QString& nome)
-{
-    T* c = w.findChild<T*>(nome);
-    if (!c)
-        qFatal("controllo mancante: %s", qPrintable(nome));
-    return c;
-}
 } // namespace
 
 // The member list and register book windows driven through their controls, as a user does.
@@ -60,9 +53,9 @@ private slots:
         TFListaAnagSoci w(p.dm(), d, dati);
 
         // Active members who joined from 2021 on.
-        figlio<QRadioButton>(w, u"RGStato0"_s)->click();
-        figlio<CampoData>(w, u"DaData"_s)->setTesto(u"01012021"_s);
-        figlio<QPushButton>(w, u"BtnStampa"_s)->click();
+        Controllo<QRadioButton>(w, u"RGStato0"_s)->click();
+        Controllo<CampoData>(w, u"DaData"_s)->setTesto(u"01012021"_s);
+        Controllo<QPushButton>(w, u"BtnStampa"_s)->click();
         QCOMPARE(d.documenti.size(), 1);
         const QString testi = d.documenti.first().testiVisibili().join(u'|');
         QVERIFY2(testi.contains(u"Gamma Snc"_s), qPrintable(testi));
@@ -70,19 +63,19 @@ private slots:
         QVERIFY(!testi.contains(u"Titolare 2"_s));
 
         // An impossible date stops both buttons.
-        figlio<CampoData>(w, u"AData"_s)->setTesto(u"31022024"_s);
-        figlio<QPushButton>(w, u"BtnStampa"_s)->click();
-        figlio<QPushButton>(w, u"BtnEsporta"_s)->click();
+        Controllo<CampoData>(w, u"AData"_s)->setTesto(u"31022024"_s);
+        Controllo<QPushButton>(w, u"BtnStampa"_s)->click();
+        Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
         QCOMPARE(d.testi(u"messaggio"_s),
                  (QStringList{u"Data formalmente errata."_s, u"Data formalmente errata."_s}));
         QCOMPARE(d.documenti.size(), 1);
 
         // The export to the file chosen, ".xls" added.
-        figlio<CampoData>(w, u"AData"_s)->setTesto(QString());
+        Controllo<CampoData>(w, u"AData"_s)->setTesto(QString());
         QTemporaryDir tmp;
         d.azzera();
         d.fileScelti = {tmp.filePath(u"lista"_s)};
-        figlio<QPushButton>(w, u"BtnEsporta"_s)->click();
+        Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
         QFile f(tmp.filePath(u"lista.xls"_s));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray righe = f.readAll();
@@ -102,7 +95,7 @@ private slots:
         DialoghiScriptati d;
         TDatiSys dati;
         TFLibroSoci w(p.dm(), d, dati);
-        auto* data = figlio<CampoData>(w, u"MEDataStampa"_s);
+        auto* data = Controllo<CampoData>(w, u"MEDataStampa"_s);
         QCOMPARE(data->data(), oggi);
         const auto numerati = [&] {
             return Sql::valore(p.db(), u"select count(*) from soci where ProgrLibro>0"_s).toInt();
@@ -110,12 +103,12 @@ private slots:
 
         // A date after today is refused; No to the question numbers nothing.
         data->setData(oggi.addDays(1));
-        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        Controllo<QPushButton>(w, u"BtnProcedi"_s)->click();
         QCOMPARE(d.testi(u"messaggio"_s), QStringList{LibroSoci::MsgDataErrata});
         data->setData(oggi);
         d.azzera();
         d.risposte = {false};
-        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        Controllo<QPushButton>(w, u"BtnProcedi"_s)->click();
         QCOMPARE(d.testi(u"domanda"_s), QStringList{LibroSoci::DomandaConferma});
         QCOMPARE(numerati(), 0);
         QVERIFY(d.documenti.isEmpty());
@@ -123,7 +116,7 @@ private slots:
         // Yes: the two firms numbered in order of joining, the CST member never; the book
         // is shown.
         d.risposte = {true};
-        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        Controllo<QPushButton>(w, u"BtnProcedi"_s)->click();
         QCOMPARE(Sql::valore(p.db(), u"select group_concat(IDSocio || ':' || ProgrLibro) from "
                                      "(select * from soci where ProgrLibro>0 order by IDSocio)"_s)
                      .toString(),
@@ -132,14 +125,14 @@ private slots:
         QVERIFY(d.documenti.first().testiVisibili().join(u'|').contains(u"Gamma Snc"_s));
 
         // The reprint shows its range fields instead of the print date, and lists the book.
-        auto* ristampa = figlio<QCheckBox>(w, u"CBRistampa"_s);
+        auto* ristampa = Controllo<QCheckBox>(w, u"CBRistampa"_s);
         w.show();
         QVERIFY(data->isVisible());
-        QVERIFY(!figlio<CampoData>(w, u"MEDaDataAd"_s)->isVisible());
+        QVERIFY(!Controllo<CampoData>(w, u"MEDaDataAd"_s)->isVisible());
         ristampa->click();
         QVERIFY(!data->isVisible());
-        QVERIFY(figlio<CampoData>(w, u"MEDaDataAd"_s)->isVisible());
-        figlio<QPushButton>(w, u"BtnProcedi"_s)->click();
+        QVERIFY(Controllo<CampoData>(w, u"MEDaDataAd"_s)->isVisible());
+        Controllo<QPushButton>(w, u"BtnProcedi"_s)->click();
         QCOMPARE(d.documenti.size(), 2);
         QCOMPARE(numerati(), 2);
     }

@@ -1,3 +1,4 @@
+#include "common/Controlli.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
@@ -19,14 +20,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-template <typename T> T* figlio(QWidget& w, const QString& nome)
-{
-    T* c = w.findChild<T*>(nome);
-    if (!c)
-        qFatal("controllo mancante: %s", qPrintable(nome));
-    return c;
-}
-
 // Three firms with receipts of two years; Zeta's code comes first, Alfa's name first.
 void riempi(const QSqlDatabase& db)
 {
@@ -58,15 +51,15 @@ private slots:
         TFListaRicev w(p.dm(), d);
 
         // Nothing to export before a list is loaded.
-        figlio<QPushButton>(w, u"BtnEsporta"_s)->click();
+        Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
         QCOMPARE(d.testi(u"errore"_s).size(), 1);
         QVERIFY(!QFile::exists(p.dm().percorso(ListaRicev::NomeFile)));
 
         // The 2025 receipts in order of firm name, with the list's own columns.
-        figlio<QComboBox>(w, u"cbanno"_s)->setCurrentText(u"2025"_s);
-        figlio<QRadioButton>(w, u"rgordine1"_s)->click();
-        figlio<QPushButton>(w, u"BtnConferma"_s)->click();
-        auto* griglia = figlio<QTableView>(w, u"griglia"_s);
+        Controllo<QComboBox>(w, u"cbanno"_s)->setCurrentText(u"2025"_s);
+        Controllo<QRadioButton>(w, u"rgordine1"_s)->click();
+        Controllo<QPushButton>(w, u"BtnConferma"_s)->click();
+        auto* griglia = Controllo<QTableView>(w, u"griglia"_s);
         const QAbstractItemModel* m = griglia->model();
         QCOMPARE(m->rowCount(), 2);
         int visibili = 0;
@@ -80,7 +73,7 @@ private slots:
 
         // The export writes the list loaded into the workstation folder and closes.
         d.azzera();
-        figlio<QPushButton>(w, u"BtnEsporta"_s)->click();
+        Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
         QFile f(p.dm().percorso(ListaRicev::NomeFile));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QList<QByteArray> righe = f.readAll().split('\n');
@@ -100,8 +93,8 @@ private slots:
         dati.AnnoSoc = u"2025"_s;
         TFParRiepVisti w(p.dm(), d, dati);
         w.show();
-        auto* anno = figlio<QLineEdit>(w, u"EdPartRepVistiAnno"_s);
-        auto* stampa = figlio<QPushButton>(w, u"BtnStampaRepVisti"_s);
+        auto* anno = Controllo<QLineEdit>(w, u"EdPartRepVistiAnno"_s);
+        auto* stampa = Controllo<QPushButton>(w, u"BtnStampaRepVisti"_s);
         QCOMPARE(anno->text(), u"2025"_s);
         QVERIFY(stampa->isEnabled());
         anno->clear();
@@ -109,7 +102,7 @@ private slots:
         anno->setText(u"2025"_s);
 
         // An amount that is not one stops the print.
-        auto* versate = figlio<CampoImporto>(w, u"EdvQass"_s);
+        auto* versate = Controllo<CampoImporto>(w, u"EdvQass"_s);
         versate->setText(u"12,3,4"_s);
         stampa->click();
         QCOMPARE(d.testi(u"errore"_s), QStringList{u"Importo non valido."_s});

@@ -1,4 +1,5 @@
 #include "DatiVisti.h"
+#include "common/Controlli.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
@@ -24,22 +25,14 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QDate Oggi(2026, 3, 10);
 
-template <typename T> T* Figlio(QWidget& w, const QString& nome)
-{
-    T* t = w.findChild<T*>(nome);
-    if (!t)
-        qFatal("manca il controllo %s", qPrintable(nome));
-    return t;
-}
-
 void Scegli(QWidget& w, const QString& gruppo, int indice)
 {
-    Figlio<QRadioButton>(w, gruppo + (indice == 0 ? u"Si"_s : u"No"_s))->click();
+    Controllo<QRadioButton>(w, gruppo + (indice == 0 ? u"Si"_s : u"No"_s))->click();
 }
 
 QString Errori(QWidget& w)
 {
-    return Figlio<QPlainTextEdit>(w, u"memoerr"_s)->toPlainText();
+    return Controllo<QPlainTextEdit>(w, u"memoerr"_s)->toPlainText();
 }
 
 // A minutes row as a contract print leaves it.
@@ -66,21 +59,21 @@ private slots:
         TFManVisto w(p.dm(), dlg, dati, SocioCst());
         w.impostaOggi(Oggi);
         w.show();
-        QCOMPARE(Figlio<QLabel>(w, u"Label2"_s)->text(), TestiContratto::NonValido);
-        QVERIFY(!Figlio<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
-        QVERIFY(Figlio<QPushButton>(w, u"BtnContrattoUt"_s)->isEnabled());
+        QCOMPARE(Controllo<QLabel>(w, u"Label2"_s)->text(), TestiContratto::NonValido);
+        QVERIFY(!Controllo<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
+        QVERIFY(Controllo<QPushButton>(w, u"BtnContrattoUt"_s)->isEnabled());
 
         // Cancelling the PDF file dialog records nothing.
-        Figlio<QPushButton>(w, u"BtnContrattoPdf"_s)->click();
+        Controllo<QPushButton>(w, u"BtnContrattoPdf"_s)->click();
         QCOMPARE(dlg.testi(u"salva"_s),
                  QStringList{p.dm().percorso(u"Contr_VC_2026_01234567890.pdf"_s)});
         QCOMPARE(Sql::valore(p.db(), u"select count(*) from visticonf"_s).toInt(), 0);
 
         QVERIFY(w.RegistraStampaContratto());
         QCOMPARE(
-            Figlio<QLabel>(w, u"Label2"_s)->text(),
+            Controllo<QLabel>(w, u"Label2"_s)->text(),
             u"Il contratto è già stato stampato il 10/03/2026 ed è valido fino al 31/12/2028"_s);
-        QVERIFY(Figlio<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
+        QVERIFY(Controllo<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
     }
 
     void manVistoPrivato()
@@ -94,11 +87,11 @@ private slots:
         s.cst = false;
         TFManVisto w(p.dm(), dlg, dati, s);
         w.show();
-        QCOMPARE(Figlio<QLabel>(w, u"Label2"_s)->text(),
+        QCOMPARE(Controllo<QLabel>(w, u"Label2"_s)->text(),
                  u"L'utente, in quanto privato, compila solo il verbale"_s);
-        QVERIFY(!Figlio<QPushButton>(w, u"BtnContrattoUt"_s)->isEnabled());
-        QVERIFY(!Figlio<QPushButton>(w, u"BtnContrattoPdf"_s)->isEnabled());
-        QVERIFY(Figlio<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
+        QVERIFY(!Controllo<QPushButton>(w, u"BtnContrattoUt"_s)->isEnabled());
+        QVERIFY(!Controllo<QPushButton>(w, u"BtnContrattoPdf"_s)->isEnabled());
+        QVERIFY(Controllo<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
     }
 
     void manVistoValidoRistampaRifiutata()
@@ -113,10 +106,10 @@ private slots:
         w.impostaOggi(Oggi);
         w.show();
         QCOMPARE(
-            Figlio<QLabel>(w, u"Label2"_s)->text(),
+            Controllo<QLabel>(w, u"Label2"_s)->text(),
             u"Il contratto è già stato stampato il 06/05/2025 ed è valido fino al 31/12/2027"_s);
-        QVERIFY(Figlio<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
-        Figlio<QPushButton>(w, u"BtnContrattoUt"_s)->click();
+        QVERIFY(Controllo<QPushButton>(w, u"BtnVistoVerbale"_s)->isEnabled());
+        Controllo<QPushButton>(w, u"BtnContrattoUt"_s)->click();
         QCOMPARE(dlg.testi(u"domanda"_s), QStringList{TestiContratto::Ristampa});
         QCOMPARE(dlg.eventi.last().titolo, u"Attenzione !"_s);
     }
@@ -130,22 +123,22 @@ private slots:
         TFVerbale w(p.dm(), dlg, dati, SocioCst());
         w.impostaOggi(Oggi);
         w.show();
-        QCOMPARE(Figlio<QLineEdit>(w, u"Luogo"_s)->text(), u"Borgovalle"_s);
+        QCOMPARE(Controllo<QLineEdit>(w, u"Luogo"_s)->text(), u"Borgovalle"_s);
         QCOMPARE(w.stato().valori().DataStampa, u"10032026"_s);
-        QCOMPARE(Figlio<QLineEdit>(w, u"DataStampa"_s)->text(), u"10/03/2026"_s);
-        QCOMPARE(Figlio<QLineEdit>(w, u"atecofin"_s)->text(), u"47.81.01"_s);
-        QCOMPARE(Figlio<QLabel>(w, u"lblditta"_s)->text(), u"Servizi Borgovalle Srl"_s);
-        QCOMPARE(Figlio<QLabel>(w, u"lblassociaz"_s)->text(),
+        QCOMPARE(Controllo<QLineEdit>(w, u"DataStampa"_s)->text(), u"10/03/2026"_s);
+        QCOMPARE(Controllo<QLineEdit>(w, u"atecofin"_s)->text(), u"47.81.01"_s);
+        QCOMPARE(Controllo<QLabel>(w, u"lblditta"_s)->text(), u"Servizi Borgovalle Srl"_s);
+        QCOMPARE(Controllo<QLabel>(w, u"lblassociaz"_s)->text(),
                  u"ZEPI - Zona Economica dei Produttori ed Esercenti,"_s);
-        QCOMPARE(Figlio<QLabel>(w, u"lblassociaz2"_s)->text(),
+        QCOMPARE(Controllo<QLabel>(w, u"lblassociaz2"_s)->text(),
                  u"          Associati per lo Sviluppo"_s);
-        QVERIFY(!Figlio<QPushButton>(w, u"btnstampa"_s)->isEnabled());
-        QVERIFY(!Figlio<QPushButton>(w, u"BtnPdf"_s)->isEnabled());
+        QVERIFY(!Controllo<QPushButton>(w, u"btnstampa"_s)->isEnabled());
+        QVERIFY(!Controllo<QPushButton>(w, u"BtnPdf"_s)->isEnabled());
         QVERIFY(Errori(w).isEmpty());
-        QVERIFY(!Figlio<QWidget>(w, u"PanelDettSS"_s)->isEnabled());
-        QVERIFY(Figlio<QWidget>(w, u"PanelTestaVisto"_s)->isHidden());
+        QVERIFY(!Controllo<QWidget>(w, u"PanelDettSS"_s)->isEnabled());
+        QVERIFY(Controllo<QWidget>(w, u"PanelTestaVisto"_s)->isHidden());
 
-        Figlio<QPushButton>(w, u"btnsalva"_s)->click();
+        Controllo<QPushButton>(w, u"btnsalva"_s)->click();
         QCOMPARE(dlg.testi(u"errore"_s),
                  QStringList{u"Errori risontrati in fase di controllo congruenza dati,\r"
                              u"controlla il box a fondo pagina per i dettagli....."_s});
@@ -180,49 +173,49 @@ private slots:
             w.show();
             // A contract row: no choices, only rules 2 and 6.
             QCOMPARE(Errori(w).split(u'\n').size(), 2);
-            QVERIFY(!Figlio<QPushButton>(w, u"btnstampa"_s)->isEnabled());
+            QVERIFY(!Controllo<QPushButton>(w, u"btnstampa"_s)->isEnabled());
 
-            QTest::keyClicks(Figlio<QLineEdit>(w, u"EdITacuraDi"_s), u"Sezione di Borgovalle"_s);
+            QTest::keyClicks(Controllo<QLineEdit>(w, u"EdITacuraDi"_s), u"Sezione di Borgovalle"_s);
             Scegli(w, u"rgSS"_s, 0);
-            QVERIFY(Figlio<QWidget>(w, u"PanelDettSS"_s)->isEnabled());
+            QVERIFY(Controllo<QWidget>(w, u"PanelDettSS"_s)->isEnabled());
             dlg.gestoreModale = [](QDialog& d) {
                 auto* griglia = d.findChild<QTableView*>(u"DBGrid1"_s);
                 griglia->selectRow(0);
                 d.findChild<QPushButton*>(u"BtnSel"_s)->click();
                 return d.result();
             };
-            Figlio<QPushButton>(w, u"BtnSS"_s)->click();
-            QCOMPARE(Figlio<QLineEdit>(w, u"codss"_s)->text(), u"AM03U"_s);
+            Controllo<QPushButton>(w, u"BtnSS"_s)->click();
+            QCOMPARE(Controllo<QLineEdit>(w, u"codss"_s)->text(), u"AM03U"_s);
             Scegli(w, u"rgcongrua"_s, 1);
-            QVERIFY(Figlio<GruppoScelta>(w, u"rgadeguamento"_s)->isEnabled());
+            QVERIFY(Controllo<GruppoScelta>(w, u"rgadeguamento"_s)->isEnabled());
             Scegli(w, u"rgadeguamento"_s, 1);
-            QVERIFY(Figlio<QCheckBox>(w, u"attmancrispss"_s)->isEnabled());
+            QVERIFY(Controllo<QCheckBox>(w, u"attmancrispss"_s)->isEnabled());
             Scegli(w, u"rgcoerente"_s, 0);
-            QVERIFY(Figlio<QCheckBox>(w, u"CoerEcon"_s)->isChecked());
+            QVERIFY(Controllo<QCheckBox>(w, u"CoerEcon"_s)->isChecked());
 
             // The refused changes, with their messages.
-            Figlio<QCheckBox>(w, u"RicaviCongrui"_s)->click();
-            QVERIFY(!Figlio<QCheckBox>(w, u"RicaviCongrui"_s)->isChecked());
-            Figlio<QCheckBox>(w, u"CoerEcon"_s)->click();
-            QVERIFY(Figlio<QCheckBox>(w, u"CoerEcon"_s)->isChecked());
+            Controllo<QCheckBox>(w, u"RicaviCongrui"_s)->click();
+            QVERIFY(!Controllo<QCheckBox>(w, u"RicaviCongrui"_s)->isChecked());
+            Controllo<QCheckBox>(w, u"CoerEcon"_s)->click();
+            QVERIFY(Controllo<QCheckBox>(w, u"CoerEcon"_s)->isChecked());
             QCOMPARE(dlg.testi(u"messaggio"_s),
                      (QStringList{TestiVerbale::CongruaNo, TestiVerbale::CoerenteSi}));
-            QVERIFY(!Figlio<QPlainTextEdit>(w, u"mem_nce_causogg"_s)->isEnabled());
+            QVERIFY(!Controllo<QPlainTextEdit>(w, u"mem_nce_causogg"_s)->isEnabled());
 
             for (const QString& n : {u"CostVend"_s, u"ElencoSpese"_s, u"BeniStrumentali"_s,
                                      u"DatiContExtracont"_s, u"calcss"_s, u"attmancrispss"_s})
-                Figlio<QCheckBox>(w, n)->click();
-            QTest::keyClicks(Figlio<QPlainTextEdit>(w, u"mem_rnc_cauogg"_s),
+                Controllo<QCheckBox>(w, n)->click();
+            QTest::keyClicks(Controllo<QPlainTextEdit>(w, u"mem_rnc_cauogg"_s),
                              u"Chiusura della strada per lavori"_s);
-            QTest::keyClicks(Figlio<QLineEdit>(w, u"RelAlleg"_s), u"Relazione del 10/03/2026"_s);
+            QTest::keyClicks(Controllo<QLineEdit>(w, u"RelAlleg"_s), u"Relazione del 10/03/2026"_s);
             dlg.azzera();
-            Figlio<QPushButton>(w, u"btnsalva"_s)->click();
+            Controllo<QPushButton>(w, u"btnsalva"_s)->click();
             const QString ok =
                 u"Verbale compilato e salvato correttamente, pulsante di stampa abilitato."_s;
             QCOMPARE(dlg.tutti(), QStringList{ok});
             QCOMPARE(Errori(w), ok);
-            QVERIFY(Figlio<QPushButton>(w, u"btnstampa"_s)->isEnabled());
-            QVERIFY(Figlio<QPushButton>(w, u"BtnPdf"_s)->isEnabled());
+            QVERIFY(Controllo<QPushButton>(w, u"btnstampa"_s)->isEnabled());
+            QVERIFY(Controllo<QPushButton>(w, u"BtnPdf"_s)->isEnabled());
         }
         // A stored visa "Si" is shown as "No" again.
         Sql::eseguiDiretto(p.db(), u"update visticonf set rgVisto=0"_s);
@@ -230,15 +223,15 @@ private slots:
         TFVerbale w(p.dm(), dlg, dati, SocioCst());
         w.impostaOggi(Oggi);
         w.show();
-        QCOMPARE(Figlio<GruppoScelta>(w, u"RGVisto"_s)->indice(), int(Scelta::No));
-        QCOMPARE(Figlio<GruppoScelta>(w, u"rgadeguamento"_s)->indice(), int(Scelta::No));
-        QVERIFY(Figlio<QCheckBox>(w, u"attmancrispss"_s)->isChecked());
-        QVERIFY(Figlio<QCheckBox>(w, u"attmancrispss"_s)->isEnabled());
-        QCOMPARE(Figlio<QPlainTextEdit>(w, u"mem_rnc_cauogg"_s)->toPlainText(),
+        QCOMPARE(Controllo<GruppoScelta>(w, u"RGVisto"_s)->indice(), int(Scelta::No));
+        QCOMPARE(Controllo<GruppoScelta>(w, u"rgadeguamento"_s)->indice(), int(Scelta::No));
+        QVERIFY(Controllo<QCheckBox>(w, u"attmancrispss"_s)->isChecked());
+        QVERIFY(Controllo<QCheckBox>(w, u"attmancrispss"_s)->isEnabled());
+        QCOMPARE(Controllo<QPlainTextEdit>(w, u"mem_rnc_cauogg"_s)->toPlainText(),
                  u"Chiusura della strada per lavori"_s);
         QCOMPARE(Errori(w),
                  u"Verbale compilato correttamente, pulsanti di stampa/esportazione abilitati."_s);
-        QVERIFY(Figlio<QPushButton>(w, u"btnstampa"_s)->isEnabled());
+        QVERIFY(Controllo<QPushButton>(w, u"btnstampa"_s)->isEnabled());
         QVERIFY(dlg.tutti().isEmpty());
     }
 
@@ -260,8 +253,8 @@ private slots:
         DialoghiScriptati dlg;
         TFVerbale w(p.dm(), dlg, d, SocioCst());
         w.show();
-        QCOMPARE(Figlio<QLabel>(w, u"lblassociaz"_s)->text(), prima.prima);
-        QVERIFY(Figlio<QLabel>(w, u"lblassociaz2"_s)->text().isEmpty());
+        QCOMPARE(Controllo<QLabel>(w, u"lblassociaz"_s)->text(), prima.prima);
+        QVERIFY(Controllo<QLabel>(w, u"lblassociaz2"_s)->text().isEmpty());
         QCOMPARE(w.stato().valori().DataStampa, u"20122023"_s);
     }
 
@@ -273,7 +266,7 @@ private slots:
         const TDatiSys dati = DatiVisti();
         TFVerbale w(p.dm(), dlg, dati, SocioCst());
         w.show();
-        auto* data = Figlio<QLineEdit>(w, u"DataStampa"_s);
+        auto* data = Controllo<QLineEdit>(w, u"DataStampa"_s);
         data->setText(u"31/04/2026"_s);
         QFocusEvent uscita(QEvent::FocusOut);
         QCoreApplication::sendEvent(data, &uscita);
@@ -293,20 +286,20 @@ private slots:
         {
             TFSelSS s(p.db(), dlg, u"47.81.01"_s);
             s.show();
-            auto* g = Figlio<QTableView>(s, u"DBGrid1"_s);
+            auto* g = Controllo<QTableView>(s, u"DBGrid1"_s);
             QCOMPARE(g->model()->rowCount(), 2);
-            QCOMPARE(Figlio<QLabel>(s, u"lblatecofin"_s)->text(),
+            QCOMPARE(Controllo<QLabel>(s, u"lblatecofin"_s)->text(),
                      u"47.81.01- Commercio al dettaglio ambulante di prodotti ortofrutticoli"_s);
-            Figlio<QPushButton>(s, u"BtnSel"_s)->click();
+            Controllo<QPushButton>(s, u"BtnSel"_s)->click();
             QCOMPARE(s.result(), int(QDialog::Accepted));
             QCOMPARE(s.isaScelto(), u"AM03X"_s); // newest year first
             QCOMPARE(s.atecoScelto(), u"47.81.01"_s);
         }
         TFSelSS s(p.db(), dlg, u"10.11.00"_s);
         s.show();
-        QCOMPARE(Figlio<QTableView>(s, u"DBGrid1"_s)->model()->rowCount(), 0);
-        QCOMPARE(Figlio<QLabel>(s, u"lblatecofin"_s)->text(), u"10.11.00- "_s);
-        Figlio<QPushButton>(s, u"BtnSel"_s)->click();
+        QCOMPARE(Controllo<QTableView>(s, u"DBGrid1"_s)->model()->rowCount(), 0);
+        QCOMPARE(Controllo<QLabel>(s, u"lblatecofin"_s)->text(), u"10.11.00- "_s);
+        Controllo<QPushButton>(s, u"BtnSel"_s)->click();
         QVERIFY(s.isaScelto().isEmpty());
         QVERIFY(s.atecoScelto().isEmpty());
     }
