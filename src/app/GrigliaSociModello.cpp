@@ -156,7 +156,6 @@ QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
         QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s +
                                              dove(condizione) + ordine +
                                              u" limit :quante offset :salta"_s);
-        q.setForwardOnly(true);
         if (segno) {
             if (perCodice(m_query)) {
                 q.bindValue(u":id"_s, segno->id);
