@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -195,10 +194,7 @@ bool VersioneDb::AggiornaDb611()
             // The files are read and checked first (ISA against the shape it gets here);
             // then the tables are rebuilt and reloaded in one transaction, so that any
             // failure leaves the database as it was.
-            QStringList colonneAteco;
-            const QSqlRecord rec = m_db.record(u"ateco2007"_s);
-            for (int i = 0; i < rec.count(); ++i)
-                colonneAteco << rec.fieldName(i);
+            const QStringList colonneAteco = Riferimenti::Colonne(m_db, u"ateco2007"_s);
             if (colonneAteco.isEmpty())
                 throw ErroreDb(u"La tabella ateco2007 manca nel database."_s);
             const QStringList colonneIsa = {u"Anno"_s, u"Categoria"_s, u"CodiceISA"_s,

@@ -17,15 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 using Riferimenti::FileLetto;
 
-QStringList colonneDi(const QSqlDatabase& db, const QString& tabella)
-{
-    QStringList colonne;
-    const QSqlRecord rec = db.record(tabella);
-    for (int i = 0; i < rec.count(); ++i)
-        colonne << rec.fieldName(i);
-    return colonne;
-}
-
 bool leggiFile(const QString& percorso, const QString& tabella, const QStringList& colonne,
                FileLetto& out, QString* errore)
 {
@@ -89,33 +80,26 @@ void sostituisci(const QSqlDatabase& db, const QString& tabella, const FileLetto
 
     // Tens of thousands of rows: through SQLite's own statement, reused, the driver's
     // conversions of every value would cost more than the inserts themselves.
-    if (sqlite3* h = nativo(db)) {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray testo = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &st, nullptr) !=
-            SQLITE_OK)
-            throw ErroreDb(QString::fromUtf8(sqlite3_errmsg(h)));
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> chiudi(st, sqlite3_finalize);
-        for (const QStringList& r : f.righe) {
-            for (int i = 0; i < r.size(); ++i) {
-                if (r[i].isEmpty()) {
-                    sqlite3_bind_null(st, i + 1);
-                } else {
-                    const QByteArray v = r[i].toUtf8();
-                    sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-                }
-            }
-            if (sqlite3_step(st) != SQLITE_DONE)
-                throw ErroreDb(QString::fromUtf8(sqlite3_errmsg(h)));
-            sqlite3_reset(st);
-        }
-        return;
-    }
-    QSqlQuery q = Sql::prepara(db, sql);
+    sqlite3* h = nativo(db);
+    if (!h)
+        throw ErroreDb(u"Il database non è un database SQLite."_s);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray testo = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &st, nullptr) != SQLITE_OK)
+        throw ErroreDb(QString::fromUtf8(sqlite3_errmsg(h)));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> chiudi(st, sqlite3_finalize);
     for (const QStringList& r : f.righe) {
-        for (int i = 0; i < r.size(); ++i)
-            q.bindValue(i, r[i].isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(r[i]));
-        Sql::esegui(q);
+        for (int i = 0; i < r.size(); ++i) {
+            if (r[i].isEmpty()) {
+                sqlite3_bind_null(st, i + 1);
+            } else {
+                const QByteArray v = r[i].toUtf8();
+                sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (sqlite3_step(st) != SQLITE_DONE)
+            throw ErroreDb(QString::fromUtf8(sqlite3_errmsg(h)));
+        sqlite3_reset(st);
     }
 }
 
@@ -146,6 +130,15 @@ bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QStrin
 
 namespace Riferimenti {
 
+QStringList Colonne(const QSqlDatabase& db, const QString& tabella)
+{
+    QStringList colonne;
+    const QSqlRecord rec = db.record(tabella);
+    for (int i = 0; i < rec.count(); ++i)
+        colonne << rec.fieldName(i);
+    return colonne;
+}
+
 bool Leggi(const QString& cartella, const QStringList& colonneAteco,
            const QStringList& colonneIsa, FileLetto& ateco, FileLetto& isa, QString* errore)
 {
@@ -169,7 +162,7 @@ void Sostituisci(const QSqlDatabase& db, const FileLetto& ateco, const FileLetto
 bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore)
 {
     FileLetto ateco, isa;
-    if (!Leggi(cartella, colonneDi(db, u"ateco2007"_s), colonneDi(db, u"ISA"_s), ateco, isa,
+    if (!Leggi(cartella, Colonne(db, u"ateco2007"_s), Colonne(db, u"ISA"_s), ateco, isa,
                errore))
         return false;
     try {

@@ -23,6 +23,8 @@ struct FileLetto
     QStringList colonne;
     QList<QStringList> righe;
 };
+// The column names of a table of `db`; empty when there is no such table.
+QStringList Colonne(const QSqlDatabase& db, const QString& tabella);
 // Reads both files; every header column must be one of the table's `colonne...`.
 bool Leggi(const QString& cartella, const QStringList& colonneAteco,
            const QStringList& colonneIsa, FileLetto& ateco, FileLetto& isa, QString* errore);
