@@ -191,29 +191,20 @@ bool VersioneDb::AggiornaDb611()
     {
         Attesa attesa(m_dialoghi);
         try {
-            // The files are read and checked first (ISA against the shape it gets here);
-            // then the tables are rebuilt and reloaded in one transaction, so that any
-            // failure leaves the database as it was.
-            const QStringList colonneAteco = Riferimenti::Colonne(m_db, u"ateco2007"_s);
-            if (colonneAteco.isEmpty())
-                throw ErroreDb(u"La tabella ateco2007 manca nel database."_s);
-            const QStringList colonneIsa = {u"Anno"_s, u"Categoria"_s, u"CodiceISA"_s,
-                                            u"DescISA"_s, u"CodiceATECO"_s};
-            Riferimenti::FileLetto ateco, isa;
-            if (Riferimenti::Leggi(m_cartella, colonneAteco, colonneIsa, ateco, isa, &errore)) {
-                Transazione t(m_db);
-                for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
-                    Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
-                Sql::eseguiDiretto(m_db, kCreaIsa);
-                Riferimenti::Sostituisci(m_db, ateco, isa);
-                // Indexes built once the rows are in: faster than keeping them up row by row.
-                Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
-                Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
-                m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
-                m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
-                t.commit();
-                ok = true;
-            }
+            // Dropped, rebuilt and reloaded in one transaction: a missing or malformed file,
+            // a column the table lacks or a database error leaves the database as it was.
+            Transazione t(m_db);
+            for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
+                Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
+            Sql::eseguiDiretto(m_db, kCreaIsa);
+            Riferimenti::Sostituisci(m_db, m_cartella);
+            // Indexes built once the rows are in: faster than keeping them up row by row.
+            Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
+            Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
+            m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
+            m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
+            t.commit();
+            ok = true;
         } catch (const ErroreDb& e) {
             errore = e.testo();
         }

@@ -7,6 +7,12 @@ namespace Csv {
 bool leggi(const QString& testo, QList<QStringList>& righe, QString* errore)
 {
     righe.clear();
+    return perRiga(testo, [&righe](const QStringList& r) { righe << r; }, errore);
+}
+
+bool perRiga(const QString& testo, const std::function<void(const QStringList&)>& riga,
+             QString* errore)
+{
     QStringList corrente;
     QString campo;
     bool tra_virgolette = false;
@@ -55,7 +61,7 @@ bool leggi(const QString& testo, QList<QStringList>& righe, QString* errore)
             // ignored: CR LF and LF both end a line
         } else if (c == u'\n') {
             corrente << campo;
-            righe << corrente;
+            riga(corrente);
             corrente.clear();
             campo.clear();
             riga_iniziata = false;
@@ -75,7 +81,7 @@ bool leggi(const QString& testo, QList<QStringList>& righe, QString* errore)
     }
     if (riga_iniziata) {
         corrente << campo;
-        righe << corrente;
+        riga(corrente);
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,5 +11,9 @@
 namespace Csv {
 // Returns false (with the line number in `errore`) on an unterminated quoted field.
 bool leggi(const QString& testo, QList<QStringList>& righe, QString* errore = nullptr);
+// The same reading, each row handed over as soon as it is complete (nothing is kept): for
+// files of tens of thousands of lines. An exception thrown by `riga` ends the reading.
+bool perRiga(const QString& testo, const std::function<void(const QStringList&)>& riga,
+             QString* errore = nullptr);
 QString riga(const QStringList& campi);
 } // namespace Csv

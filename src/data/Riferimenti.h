@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
-#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The reference tables `ateco2007` and `ISA` are replaced as a whole from the reference files
 // Ateco2007.csv and ISA.csv (UTF-8 CSV, header row with the table's column names).
@@ -16,20 +14,9 @@ inline const QString FileIsa = QStringLiteral("ISA.csv");
 // content stays and `errore` says why, in Italian.
 bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore);
 
-// The two steps of Carica, for a caller that changes the tables' shape in the same
-// transaction. A file read and checked: its header and rows.
-struct FileLetto
-{
-    QStringList colonne;
-    QList<QStringList> righe;
-};
-// The column names of a table of `db`; empty when there is no such table.
-QStringList Colonne(const QSqlDatabase& db, const QString& tabella);
-// Reads both files; every header column must be one of the table's `colonne...`.
-bool Leggi(const QString& cartella, const QStringList& colonneAteco,
-           const QStringList& colonneIsa, FileLetto& ateco, FileLetto& isa, QString* errore);
-// Replaces the rows of both tables, inside the caller's transaction. Throws ErroreDb.
-void Sostituisci(const QSqlDatabase& db, const FileLetto& ateco, const FileLetto& isa);
+// What Carica does, inside the caller's transaction (for a caller that also changes the
+// tables' shape): throws ErroreDb with the reason, and the transaction undoes it all.
+void Sostituisci(const QSqlDatabase& db, const QString& cartella);
 
 // Writes both tables to the files in `cartella`.
 bool Esporta(const QSqlDatabase& db, const QString& cartella, QString* errore);
