@@ -132,8 +132,13 @@ void TFSoci::CreaControlli()
     m_gruppoOrdine->setToolTip(u"Selezionare l'ordinamento"_s);
     m_gruppoStato = creaGruppo(centro, u"RGStatoSoci"_s, u"Stato Associati"_s,
                                {u"Attivi"_s, u"Non Attivi"_s, u"Tutti"_s}, m_stato);
-    connect(m_ordine, &QButtonGroup::idClicked, this, [this] { CambiaQuery(); });
-    connect(m_stato, &QButtonGroup::idClicked, this, [this] { CambiaQuery(); });
+    // Only a change of choice rebuilds the list: a click on the current one keeps the row.
+    const auto cambiata = [this](int, bool scelta) {
+        if (scelta)
+            CambiaQuery();
+    };
+    connect(m_ordine, &QButtonGroup::idToggled, this, cambiata);
+    connect(m_stato, &QButtonGroup::idToggled, this, cambiata);
 
     m_lbCerca = new QLabel(u"Ricerca Ditta"_s, centro);
     m_lbCerca->setObjectName(u"LbCerca"_s);

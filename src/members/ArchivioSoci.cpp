@@ -221,6 +221,9 @@ int ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
 
 bool ControllaDoppioni(const ArchivioSoci& archivio, Dialoghi& dialoghi, const SchedaSocio& s)
 {
+    // Ceasing a member ends a clash rather than making one.
+    if (s.cessato())
+        return true;
     const auto titolare = archivio.CercaDoppione(s);
     if (!titolare)
         return true;

@@ -49,6 +49,6 @@ private:
     QSqlDatabase m_db;
 };
 
-// True when no other active member has the form's identifiers; otherwise the holder is named
-// in a plain message box.
+// True when no other active member has the form's identifiers, or when the form ceases its
+// member; otherwise the holder is named in a plain message box.
 bool ControllaDoppioni(const ArchivioSoci& archivio, Dialoghi& dialoghi, const SchedaSocio& s);

@@ -2,7 +2,7 @@
 
 #include "data/UFuncs.h"
 
-#include <QLocale>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,13 +74,13 @@ public:
     }
 };
 
-// A number as the original's floating-point conversion reads it: a sign, a decimal point and
-// an exponent pass, anything else does not.
+// A number as a floating-point conversion reads it: digits with a sign, a decimal point and
+// an exponent pass; group separators and the special values ("inf", "nan") do not.
 bool numero(const QString& testo)
 {
-    bool ok = false;
-    QLocale::c().toDouble(testo, &ok);
-    return ok;
+    static const QRegularExpression forma(
+        u"^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"_s);
+    return forma.match(testo).hasMatch();
 }
 
 bool vuoto(const QString& t)
@@ -223,6 +223,11 @@ EsitoScheda ControllaScheda(const SchedaSocio& s)
         // A half-typed date would be written as no date at all.
         else if (!DataValida(s.campi.DataCess))
             c.fallisce(u"Data formalmente errata."_s, u"MaskEdDataCess"_s);
+        return c.esito;
+    }
+    // A member without type would be stored with type 0, which no list or fee knows.
+    if (s.testoTipo.trimmed().isEmpty()) {
+        c.fallisce(u"E' obbligatorio impostare la tipologia dell'Associato"_s, u"cbTipoSocio"_s);
         return c.esito;
     }
     if (s.campi.FLAGPRIVATO)

@@ -60,7 +60,12 @@ TFAnagrafica::~TFAnagrafica() = default;
 void TFAnagrafica::collegaEventi()
 {
     connect(cbTipoSocio, &QComboBox::activated, this, [this] { AggiornaTipoSocio(); });
-    connect(m_gruppoStato, &QButtonGroup::idClicked, this, &TFAnagrafica::statoCliccato);
+    // A click on the choice already made changes nothing: only a real change of state runs
+    // the cessation rules (they reset the adhesion date of a new member).
+    connect(m_gruppoStato, &QButtonGroup::idToggled, this, [this](int id, bool scelto) {
+        if (scelto)
+            statoCliccato(id);
+    });
     connect(SalvaBtn, &QPushButton::clicked, this, &TFAnagrafica::salva);
     connect(Stampabtn, &QPushButton::clicked, this, &TFAnagrafica::salvaEStampa);
     // The membership form prints the saved row; the adhesion date typed here picks its
@@ -102,7 +107,8 @@ bool TFAnagrafica::eventFilter(QObject* obj, QEvent* ev)
     else if (obj == EdPIvaNP)
         EsciPIva();
     else if (obj == EdIdDittaRifP)
-        EsciDittaRif();
+        EsciDittaRif(motivo == Qt::MouseFocusReason &&
+                     QApplication::focusWidget() == BtnCercaDitta);
     else if (obj == DataAdNP)
         EsciDataAdNP();
     else if (obj == MaskEdNatoP || obj == MaskEdNatoNP || obj == MaskEdDataCess)
@@ -128,13 +134,13 @@ void TFAnagrafica::EsciPIva()
         m_dialoghi.messaggio(e.messaggio);
 }
 
-void TFAnagrafica::EsciDittaRif()
+void TFAnagrafica::EsciDittaRif(bool versoRicerca)
 {
     if (!EdIdDittaRifP->isModified())
         return;
     EdIdDittaRifP->setModified(false);
     // Left by clicking the search button: the search fills both fields.
-    if (QApplication::focusWidget() == BtnCercaDitta) {
+    if (versoRicerca) {
         EdIdDittaRifP->clear();
         EdDittaRifP->clear();
     }
@@ -175,7 +181,10 @@ void TFAnagrafica::PulisciScheda()
     cbTipoSocio->setCurrentIndex(0);
     EdCodSocio->clear();
     rgattivo->setEnabled(false);
-    m_attivo->setChecked(true);
+    {
+        const QSignalBlocker silenzio(m_gruppoStato);
+        m_attivo->setChecked(true);
+    }
     rgattivo->setEnabled(true);
     const QList<QLineEdit*> testi = {
         EdNomeP,  EdNatoP,   EdCodFiscP, EdIdDittaRifP, EdDittaRifP, EdViaP,
@@ -252,7 +261,10 @@ void TFAnagrafica::impostaCessato(bool cessato, bool daProgramma)
         !m_dialoghi.domanda(u"Disattivando il record, i dati dell'Associato non saranno più "
                             "consultabili.\r\nSi desidera continuare?"_s,
                             u"Attenzione !"_s)) {
-        m_attivo->setChecked(true);
+        {
+            const QSignalBlocker silenzio(m_gruppoStato);
+            m_attivo->setChecked(true);
+        }
         impostaCessato(false, true);
         return;
     }
@@ -307,7 +319,10 @@ bool TFAnagrafica::CaricaSocio(int idSocio)
     EdCodSocio->setText(QString::number(r.IDSocio));
 
     rgattivo->setEnabled(false);
-    (r.FlagAttivo ? m_attivo : m_cessato)->setChecked(true);
+    {
+        const QSignalBlocker silenzio(m_gruppoStato);
+        (r.FlagAttivo ? m_attivo : m_cessato)->setChecked(true);
+    }
     if (r.FlagAttivo) {
         m_cessato->setText(u"Rapporto cessato"_s);
         MaskEdDataCess->setVisible(false);

@@ -58,7 +58,8 @@ public:
     // Field-exit handlers (also run by the window's focus handling).
     void EsciCodFisc(QLineEdit* campo);
     void EsciPIva();
-    void EsciDittaRif();
+    // `versoRicerca`: the field was left by clicking the firm search button.
+    void EsciDittaRif(bool versoRicerca = false);
     bool EsciData(CampoData* campo);
     void EsciDataAdNP();
 

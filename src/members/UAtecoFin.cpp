@@ -62,8 +62,15 @@ TFAtecoFin::TFAtecoFin(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* pare
     seleziona->setObjectName(u"BtnSeleziona"_s);
     seleziona->setDefault(true);
     connect(seleziona, &QPushButton::clicked, this, &TFAtecoFin::seleziona);
-    connect(TutteCat, &QRadioButton::clicked, this, &TFAtecoFin::tutteLeCategorie);
-    connect(ParzCat, &QRadioButton::clicked, this, &TFAtecoFin::soloCategorie);
+    // A click on the option already chosen keeps the lists and the grid as they are.
+    connect(TutteCat, &QRadioButton::toggled, this, [this](bool scelta) {
+        if (scelta)
+            tutteLeCategorie();
+    });
+    connect(ParzCat, &QRadioButton::toggled, this, [this](bool scelta) {
+        if (scelta)
+            soloCategorie();
+    });
 
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(TutteCat);
@@ -100,7 +107,10 @@ void TFAtecoFin::riempiGriglia(const QList<VoceAteco>& voci)
 
 void TFAtecoFin::tutteLeCategorie()
 {
-    TutteCat->setChecked(true);
+    {
+        const QSignalBlocker silenzio(TutteCat);
+        TutteCat->setChecked(true);
+    }
     for (QComboBox* c : m_liste) {
         c->clear();
         c->setEnabled(false);

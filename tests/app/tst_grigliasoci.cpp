@@ -267,6 +267,12 @@ private slots:
         QCOMPARE(f.codiceCorrente(), qint64(12));
         QTest::mouseClick(primo, Qt::LeftButton);
         QCOMPARE(f.codiceCorrente(), qint64(30));
+
+        // A click on the choices already made keeps the current row.
+        QTest::mouseClick(succ, Qt::LeftButton);
+        scegli(f, "RadioGroup1", 0);
+        scegli(f, "RGStatoSoci", 0);
+        QCOMPARE(f.codiceCorrente(), qint64(5));
     }
 
     void aggiornaTieneIlSocio()

@@ -240,6 +240,74 @@ private slots:
         QCOMPARE(b.colonna(4, u"FlagPrivato"_s).toInt(), 1);
     }
 
+    // Tab from the code moves to "Cerca..." and only looks the firm up; a click on the button
+    // empties both fields for the search to fill.
+    void dittaDiRiferimentoLasciata()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta Attiva"_s, u"2015-01-01"_s);
+        b.w->PreparaNuovo();
+        b.scegliTipo(5);
+        b.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        QLineEdit* rif = b.e(u"EdIdDittaRifP"_s);
+        auto* cerca = b.c<QPushButton>(u"BtnCercaDitta"_s);
+        rif->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(rif, u"1"_s);
+        QTest::keyClick(rif, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), cerca);
+        QCOMPARE(rif->text(), u"1"_s);
+        QCOMPARE(b.e(u"EdDittaRifP"_s)->text(), u"Ditta Attiva"_s);
+        QVERIFY(b.dlg.eventi.isEmpty());
+
+        rif->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(rif, Qt::Key_Backspace);
+        QTest::keyClicks(rif, u"1"_s);
+        b.dlg.gestoreModale = [](QDialog&) { return int(QDialog::Rejected); };
+        QTest::mouseClick(cerca, Qt::LeftButton);
+        QCOMPARE(b.dlg.testi(u"modale"_s).size(), 1);
+        QVERIFY(rif->text().isEmpty());
+        QVERIFY(b.e(u"EdDittaRifP"_s)->text().isEmpty());
+        b.w->hide();
+    }
+
+    // A click on the state already chosen is no change: the typed adhesion date and the
+    // consent choice hidden by it stay.
+    void clicSulloStatoGiaScelto()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        b.w->PreparaNuovo();
+        b.scegliTipo(1);
+        b.d(u"DataAdNP"_s)->setTesto(u"01012017"_s);
+        b.w->EsciDataAdNP();
+        QVERIFY(!b.visibile(u"RGConsensoPrivacy"_s));
+        b.c<QRadioButton>(u"rgattivo0"_s)->click();
+        QCOMPARE(b.d(u"DataAdNP"_s)->testo(), u"01012017"_s);
+        QVERIFY(!b.visibile(u"RGConsensoPrivacy"_s));
+        QVERIFY(b.dlg.eventi.isEmpty());
+    }
+
+    // The blank type chosen after filling the page: refused, focus on the type list.
+    void senzaTipoNonSalva()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        b.w->PreparaNuovo();
+        b.scegliTipo(1);
+        b.compilaDitta();
+        b.scegliTipo(0);
+        b.w->show();
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"errore"_s),
+                 QStringList{u"E' obbligatorio impostare la tipologia dell'Associato"_s});
+        QCOMPARE(QApplication::focusWidget(), b.c(u"cbTipoSocio"_s));
+        QCOMPARE(Sql::valore(b.p.db(), u"select count(*) from soci"_s).toInt(), 0);
+        b.w->hide();
+    }
+
     void aperturaDiUnSocioCessato()
     {
         Banco b;

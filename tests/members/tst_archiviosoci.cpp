@@ -255,6 +255,15 @@ private slots:
         // Without VAT number only the fiscal code is compared: two firms without one do not clash.
         QVERIFY(ControllaDoppioni(a, dlg, ditta(u"4"_s, u"11111111115"_s, {})));
         QVERIFY(dlg.eventi.isEmpty());
+
+        // Ceasing one of two active members that share a fiscal code ends the clash: allowed.
+        a.SalvaSocio(ditta(u"5"_s, u"12345678903"_s, {}), dati);
+        SchedaSocio cessaDoppione = ditta(u"5"_s, u"12345678903"_s, {});
+        cessaDoppione.inModifica = true;
+        cessaDoppione.campi.FLAGATTIVO = false;
+        cessaDoppione.campi.DataCess = u"01022024"_s;
+        QVERIFY(ControllaDoppioni(a, dlg, cessaDoppione));
+        QVERIFY(dlg.eventi.isEmpty());
     }
 
     void dittaDiRiferimento()

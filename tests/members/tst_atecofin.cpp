@@ -112,6 +112,10 @@ private slots:
         QCOMPARE(f.findChild<QComboBox*>(u"cbclasse"_s)->count(), 0);
         QCOMPARE(f.findChild<QComboBox*>(u"cbcategoria"_s)->count(), 0);
         QVERIFY(f.findChild<QComboBox*>(u"cbgrp"_s)->count() > 0);
+        // A click on the option already chosen keeps the lists.
+        f.findChild<QRadioButton*>(u"ParzCat"_s)->click();
+        QVERIFY(f.findChild<QComboBox*>(u"cbgrp"_s)->count() > 0);
+        QCOMPARE(divisioni->currentText().left(2), u"46"_s);
         // The blank section gives empty results.
         scegli(f, u"CBSez"_s, QString(7, u' '));
         QCOMPARE(righe(f), 0);

@@ -142,6 +142,12 @@ private slots:
         riga("cap lettera", u"EdCapP"_s, u"12a45"_s, kCapNonValido, u"EdCapP"_s);
         riga("cap corto", u"EdCapP"_s, u"1234"_s, kCapCorto, u"EdCapP"_s);
         riga("cap con segno", u"EdCapP"_s, u"+1234"_s, {}, {});
+        riga("cap decimale ed esponente", u"EdCapP"_s, u"1.2e3"_s, {}, {});
+        // Group separators and the special values of a floating-point conversion are no number.
+        riga("cap separatore", u"EdCapP"_s, u"1,234"_s, kCapNonValido, u"EdCapP"_s);
+        riga("cap inf", u"EdCapP"_s, u"inf"_s, kCapNonValido, u"EdCapP"_s);
+        riga("cap nan", u"EdCapP"_s, u"nan"_s, kCapNonValido, u"EdCapP"_s);
+        riga("cap infinity", u"EdCapP"_s, u"infinity"_s, kCapNonValido, u"EdCapP"_s);
         riga("cf vuoto", u"EdCodFiscP"_s, {}, u"Codice Fiscale non inserito"_s, u"EdCodFiscP"_s);
         riga("cf 11", u"EdCodFiscP"_s, u"12345678903"_s,
              u"Codice Fiscale di lunghezza non corretta"_s, u"EdCodFiscP"_s);
@@ -197,6 +203,10 @@ private slots:
              u"EdPIvaNP"_s);
         riga("piva lettera", u"EdPivaNP"_s, u"1234567890A"_s,
              u"Nel Campo Partita IVA sono stati immessi caratteri non validi "_s, u"EdPIvaNP"_s);
+        riga("piva separatori", u"EdPivaNP"_s, u"123,456,789"_s,
+             u"Nel Campo Partita IVA sono stati immessi caratteri non validi "_s, u"EdPIvaNP"_s);
+        riga("piva infinity", u"EdPivaNP"_s, u"-infinity00"_s,
+             u"Nel Campo Partita IVA sono stati immessi caratteri non validi "_s, u"EdPIvaNP"_s);
         riga("adesione vuota", u"DataAdNP"_s, {}, u"Data di adesione non inserita"_s,
              u"DataAdNP"_s);
         riga("adesione errata", u"DataAdNP"_s, u"31042018"_s,
@@ -231,6 +241,20 @@ private slots:
         verifica(s, kConsenso, u"RGConsensoPrivacy"_s);
         s.campi.privacy = 0;
         verifica(s, {}, {});
+    }
+
+    // A blank type would store TipoSocio 0; a ceased member is only given its date.
+    void tipoMancante()
+    {
+        for (SchedaSocio s : {privatoValido(), dittaValida(true)}) {
+            s.testoTipo.clear();
+            s.campi.TIPOSOCIO = 0;
+            verifica(s, u"E' obbligatorio impostare la tipologia dell'Associato"_s,
+                     u"cbTipoSocio"_s);
+            s.campi.FLAGATTIVO = false;
+            s.campi.DataCess = u"15032025"_s;
+            verifica(s, {}, {});
+        }
     }
 
     void primoErroreFermaIlControllo()
