@@ -6,6 +6,7 @@
 #include "data/Quote.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "ui/LimiteCampo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -191,7 +192,7 @@ QLineEdit* TFConfig::campo(const QString& nome, int lunghezza)
     auto* e = new QLineEdit(this);
     e->setObjectName(nome);
     if (lunghezza > 0)
-        e->setMaxLength(lunghezza);
+        LimitaDigitazione(e, lunghezza);
     return e;
 }
 
@@ -232,7 +233,7 @@ void TFConfig::riempi()
     for (const CampoConfig& c : kCampi)
         v.*c.valore = d.*c.dato;
     for (const Casella& c : kCaselle)
-        findChild<QLineEdit*>(QString::fromUtf16(c.nome))->setText(v.*c.valore);
+        ScriviCampo(findChild<QLineEdit*>(QString::fromUtf16(c.nome)), v.*c.valore);
 }
 
 ConfigurazioneSezione TFConfig::valori() const

@@ -46,6 +46,12 @@ QString MessaggioVecchiCodici(const QString& codIstat, const QString& codAteco)
     return istat + u'\r' + ateco;
 }
 
+bool AdattoAllaMascheraAteco(const QString& codice)
+{
+    static const QRegularExpression forma(u"^[A-Za-z0-9 ]{2}\\.[A-Za-z0-9 ]{2}\\.[A-Za-z0-9 ]{2}$"_s);
+    return codice.isEmpty() || forma.match(codice).hasMatch();
+}
+
 QString CodiceAtecoDaCampo(const QString& testoCampo)
 {
     QString cifre = testoCampo;

@@ -103,5 +103,10 @@ struct RigaSocio
 // the texts its controls get; DataCess, the old codes and privacy keep the cleared values.
 TRecSocio RecSocioDaRiga(const RigaSocio& r);
 
+// Input mask of the ATECO field, and whether a stored code shows through it unchanged (codes
+// of an older form would be cut or padded by it).
+inline const QString MascheraAteco = QStringLiteral("nn.nn.nn; ");
+bool AdattoAllaMascheraAteco(const QString& codice);
+
 // Value of the ATECO field for storing and comparing: empty when it holds no code.
 QString CodiceAtecoDaCampo(const QString& testoCampo);

@@ -11,6 +11,7 @@
 #include "data/UdmSoci.h"
 #include "ui/About.h"
 #include "ui/CampoData.h"
+#include "ui/LimiteCampo.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -192,9 +193,10 @@ void TFAnagrafica::PulisciScheda()
         EdNomeNP, EdPIvaNP,  EdNatoNP,   MaskEdATECO,   EDDescATECO, EdViaNP,
         EdNumNp,  EdDomicNP, EdCapNP,    EdProvNP};
     for (QLineEdit* e : testi) {
-        e->clear();
+        ScriviCampo(e, {});
         e->setModified(false);
     }
+    MaskEdATECO->setInputMask(MascheraAteco);
     for (CampoData* d : {MaskEdDataCess, MaskEdNatoP, DataAdP, MaskEdNatoNP, DataAdNP})
         d->clear();
     MemNoteP->clear();
@@ -333,17 +335,17 @@ bool TFAnagrafica::CaricaSocio(int idSocio)
     MaskEdDataCess->setData(r.DataCess);
 
     if (r.FlagPrivato) {
-        EdNomeP->setText(r.NomeCognome);
-        EdNatoP->setText(r.NatoA);
-        EdCodFiscP->setText(r.CodFisc);
-        EdViaP->setText(r.Via);
-        EdNumP->setText(r.Num);
-        EdDomicP->setText(r.Comune);
-        EdCapP->setText(r.CAP);
-        EdProvP->setText(r.Prov);
+        ScriviCampo(EdNomeP, r.NomeCognome);
+        ScriviCampo(EdNatoP, r.NatoA);
+        ScriviCampo(EdCodFiscP, r.CodFisc);
+        ScriviCampo(EdViaP, r.Via);
+        ScriviCampo(EdNumP, r.Num);
+        ScriviCampo(EdDomicP, r.Comune);
+        ScriviCampo(EdCapP, r.CAP);
+        ScriviCampo(EdProvP, r.Prov);
         MemNoteP->setPlainText(r.Note);
         if (r.IdDittaRif != 0) {
-            EdIdDittaRifP->setText(QString::number(r.IdDittaRif));
+            ScriviCampo(EdIdDittaRifP, QString::number(r.IdDittaRif));
             EdDittaRifP->setText(
                 m_archivio.CercaDittaRif(EdIdDittaRifP->text()).value_or(QString()));
         }
@@ -352,19 +354,22 @@ bool TFAnagrafica::CaricaSocio(int idSocio)
     } else {
         cbAttivita->setCurrentIndex(r.Attivita >= 0 && r.Attivita < cbAttivita->count() ? r.Attivita
                                                                                         : 0);
-        EdDittaNP->setText(r.Ditta);
-        EdNomeNP->setText(r.NomeCognome);
-        EdNatoNP->setText(r.NatoA);
-        EdCodFiscNP->setText(r.CodFisc);
-        EdPIvaNP->setText(r.PIva);
+        ScriviCampo(EdDittaNP, r.Ditta);
+        ScriviCampo(EdNomeNP, r.NomeCognome);
+        ScriviCampo(EdNatoNP, r.NatoA);
+        ScriviCampo(EdCodFiscNP, r.CodFisc);
+        ScriviCampo(EdPIvaNP, r.PIva);
+        // A stored code the mask would reshape (an older form) is shown as it is.
+        if (!AdattoAllaMascheraAteco(r.Ateco2007))
+            MaskEdATECO->setInputMask({});
         MaskEdATECO->setText(r.Ateco2007);
         m_vecchioCodIstat = r.CodISTAT;
         m_vecchioCodAteco = r.AtecoFIN;
-        EdViaNP->setText(r.Via);
-        EdNumNp->setText(r.Num);
-        EdDomicNP->setText(r.Comune);
-        EdCapNP->setText(r.CAP);
-        EdProvNP->setText(r.Prov);
+        ScriviCampo(EdViaNP, r.Via);
+        ScriviCampo(EdNumNp, r.Num);
+        ScriviCampo(EdDomicNP, r.Comune);
+        ScriviCampo(EdCapNP, r.CAP);
+        ScriviCampo(EdProvNP, r.Prov);
         MemNoteNP->setPlainText(r.Note);
         MaskEdNatoNP->setData(r.NatoIl);
         DataAdNP->setData(r.DataAdesione);
@@ -583,7 +588,7 @@ void TFAnagrafica::apriCercaSocio()
     TFCercaSocio cerca(m_dm.soci(), m_dialoghi, this);
     if (m_dialoghi.mostraModale(cerca) != QDialog::Accepted || !cerca.scelta())
         return;
-    EdIdDittaRifP->setText(QString::number(cerca.scelta()->idSocio));
+    ScriviCampo(EdIdDittaRifP, QString::number(cerca.scelta()->idSocio));
     EdIdDittaRifP->setModified(false);
     EdDittaRifP->setText(cerca.scelta()->ditta);
 }

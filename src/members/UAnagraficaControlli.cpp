@@ -2,6 +2,7 @@
 #include "UAnagrafica.h"
 
 #include "ui/CampoData.h"
+#include "ui/LimiteCampo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -26,7 +27,7 @@ QLineEdit* campo(QWidget* padre, const QString& nome, int lunghezza)
     auto* e = new QLineEdit(padre);
     e->setObjectName(nome);
     if (lunghezza > 0)
-        e->setMaxLength(lunghezza);
+        LimitaDigitazione(e, lunghezza);
     return e;
 }
 
@@ -83,8 +84,9 @@ QWidget* TFAnagrafica::creaPaginaPrivato()
     MaskEdNatoP = campoData(p, u"MaskEdNatoP"_s);
     EdCodFiscP = campo(p, u"EdCodFiscP"_s, 16);
     maiuscolo(EdCodFiscP);
-    EdIdDittaRifP = campo(p, u"EdIdDittaRifP"_s, 4);
-    EdIdDittaRifP->setMaximumWidth(larghezzaCaratteri(p, 4));
+    // Any member code: a section may number its members beyond 9999.
+    EdIdDittaRifP = campo(p, u"EdIdDittaRifP"_s, 9);
+    EdIdDittaRifP->setMaximumWidth(larghezzaCaratteri(p, 6));
     BtnCercaDitta = new QPushButton(u"Cerca..."_s, p);
     BtnCercaDitta->setObjectName(u"BtnCercaDitta"_s);
     BtnCercaDitta->setAutoDefault(false);
@@ -152,7 +154,7 @@ QWidget* TFAnagrafica::creaPaginaNonPrivato()
     cbAttivita->setObjectName(u"cbAttivita"_s);
     cbAttivita->addItems(ListaAttivita());
     MaskEdATECO = campo(p, u"MaskEdATECO"_s, 0);
-    MaskEdATECO->setInputMask(u"nn.nn.nn; "_s);
+    MaskEdATECO->setInputMask(MascheraAteco);
     MaskEdATECO->setMaximumWidth(larghezzaCaratteri(p, 7));
     BtnAteco = new QPushButton(u"Cerca..."_s, p);
     BtnAteco->setObjectName(u"BtnAteco"_s);

@@ -9,6 +9,7 @@
 #include "ui/About.h"
 #include "ui/CampoData.h"
 #include "ui/CampoImporto.h"
+#include "ui/LimiteCampo.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -85,7 +86,7 @@ void TFRicevute::costruisci()
     m_assevEdit = importo(u"JvVEAssev"_s, true);
     m_edAltro = new QLineEdit(this);
     m_edAltro->setObjectName(u"EdAltro"_s);
-    m_edAltro->setMaxLength(40);
+    LimitaDigitazione(m_edAltro, 40);
     m_altro = importo(u"JvVEAltro"_s, true);
     m_lBollo = etichetta(u"LBollo"_s, u" Bollo"_s);
     m_lBollo2 = etichetta(u"LBollo2"_s, u"( per importi superiori a €. 77,47 ) "_s);
@@ -100,7 +101,7 @@ void TFRicevute::costruisci()
     m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 8 + 14);
     m_numero = new QLineEdit(this);
     m_numero->setObjectName(u"EDNumRicev"_s);
-    m_numero->setMaxLength(6);
+    LimitaDigitazione(m_numero, 6);
     m_numero->setMaximumWidth(90);
     m_numero->installEventFilter(this);
     m_data = new CampoData(this);
@@ -477,9 +478,9 @@ bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
         m_assevEdit->setImporto(m_Assev);
     }
     m_altro->setImporto(riga.quotaaltro);
-    m_edAltro->setText(riga.Altro);
+    ScriviCampo(m_edAltro, riga.Altro);
     EdAltroChange();
-    m_numero->setText(riga.NumRicev);
+    ScriviCampo(m_numero, riga.NumRicev);
     m_data->setData(riga.Dataricev);
     RicalcolaTotali();
     return true;

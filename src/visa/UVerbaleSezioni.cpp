@@ -2,6 +2,7 @@
 #include "GruppoScelta.h"
 #include "UVerbale.h"
 #include "ui/CampoData.h"
+#include "ui/LimiteCampo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,7 +128,7 @@ QWidget* TFVerbale::creaTestata()
     g->addWidget(etichetta(u"Invio Telematico a cura di:"_s, p), 4, 0);
     EdITacuraDi = new QLineEdit(p);
     EdITacuraDi->setObjectName(u"EdITacuraDi"_s);
-    EdITacuraDi->setMaxLength(255);
+    LimitaDigitazione(EdITacuraDi, 255);
     g->addWidget(EdITacuraDi, 4, 1);
 
     g->addWidget(etichetta(u"Annotazioni particolari ( a cura del Delegato):"_s, p), 5, 0, 1, 2);
@@ -193,7 +194,7 @@ QWidget* TFVerbale::creaSezioniVisto()
                      r, 0);
         annolibroinventari = new QLineEdit(p);
         annolibroinventari->setObjectName(u"annolibroinventari"_s);
-        annolibroinventari->setMaxLength(4);
+        LimitaDigitazione(annolibroinventari, 4);
         annolibroinventari->setMaximumWidth(60);
         g->addWidget(annolibroinventari, r, 1);
         g->addWidget(casella(u"libroionventari"_s, u"Si"_s, p), r, 2);
@@ -369,7 +370,7 @@ QWidget* TFVerbale::creaSezioniIsa()
         lblRelAlleg->setObjectName(u"lblRelAlleg"_s);
         RelAlleg = new QLineEdit(p);
         RelAlleg->setObjectName(u"RelAlleg"_s);
-        RelAlleg->setMaxLength(50);
+        LimitaDigitazione(RelAlleg, 50);
         riga->addWidget(lblRelAlleg);
         riga->addWidget(RelAlleg, 1);
         g->addLayout(riga, r++, 0, 1, 3);
@@ -399,7 +400,7 @@ QWidget* TFVerbale::creaChiusura()
     riga->addWidget(etichetta(u"Luogo e Data:"_s, p));
     Luogo = new QLineEdit(p);
     Luogo->setObjectName(u"Luogo"_s);
-    Luogo->setMaxLength(255);
+    LimitaDigitazione(Luogo, 255);
     riga->addWidget(Luogo, 1);
     riga->addWidget(etichetta(u", lì"_s, p));
     DataStampa = campoData(u"DataStampa"_s, p);

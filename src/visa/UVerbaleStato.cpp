@@ -6,6 +6,7 @@
 #include "data/Dialoghi.h"
 #include "data/UFuncs.h"
 #include "ui/CampoData.h"
+#include "ui/LimiteCampo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,7 +30,7 @@ const std::pair<bool VerbaleValori::*, bool VerbaleValori::*> kCoppie[] = {
 void ImpostaTesto(QLineEdit* e, const QString& t)
 {
     if (e->text() != t)
-        e->setText(t);
+        ScriviCampo(e, t);
 }
 
 void ImpostaTesto(QPlainTextEdit* e, const QString& t)

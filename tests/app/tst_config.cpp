@@ -151,6 +151,22 @@ private slots:
         QCOMPARE(f.findChild<QLineEdit*>(u"EdPIvaCst"_s)->maxLength(), 11);
     }
 
+    // Values longer than the fields (from a head-office file) are shown and saved whole.
+    void valoriLunghiInteri()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        a.dati.CapCed = u"001001"_s;
+        a.dati.ProvCst = u"TORINO"_s;
+        a.dati.CdfCed = u"RSSMRA85T10A562SX"_s;
+        TFConfig f(a.dati, a.par, a.d);
+        QCOMPARE(f.findChild<QLineEdit*>(u"EdCAPSez"_s)->text(), u"001001"_s);
+        salva(f);
+        QCOMPARE(parametro(a.p.db(), u"CAPCED"_s), u"001001"_s);
+        QCOMPARE(parametro(a.p.db(), u"PROVCST"_s), u"TORINO"_s);
+        QCOMPARE(parametro(a.p.db(), u"CDFCED"_s), u"RSSMRA85T10A562SX"_s);
+    }
+
     void nomeDivisoSuDueRighe()
     {
         Ambiente a;

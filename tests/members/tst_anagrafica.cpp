@@ -2,6 +2,7 @@
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "app/DemoSezione.h"
 #include "data/DatiSys.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
@@ -306,6 +307,105 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), b.c(u"cbTipoSocio"_s));
         QCOMPARE(Sql::valore(b.p.db(), u"select count(*) from soci"_s).toInt(), 0);
         b.w->hide();
+    }
+
+    // Stored values longer than their fields' limits (an older database, a head-office file)
+    // are shown whole and written back unchanged.
+    void valoriLunghiInteri_data()
+    {
+        QTest::addColumn<bool>("privato");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valore");
+        const QString lungo = u"Denominazione molto lunga, "_s.repeated(4);
+        const struct
+        {
+            bool privato;
+            const char16_t *colonna, *campo;
+            QString valore;
+        } righe[] = {
+            {true, u"NomeCognome", u"EdNomeP", lungo.left(60)},
+            {true, u"NatoA", u"EdNatoP", lungo.left(55)},
+            {true, u"Via", u"EdViaP", lungo.left(70)},
+            {true, u"Num", u"EdNumP", u"12/A scala B interno 4"_s},
+            {true, u"Comune", u"EdDomicP", lungo.left(50)},
+            {true, u"CAP", u"EdCapP", u"001001"_s},
+            {true, u"Prov", u"EdProvP", u"ROMA1"_s},
+            {true, u"IdDittaRif", u"EdIdDittaRifP", u"40575"_s},
+            {false, u"Ditta", u"EdDittaNP", lungo.left(100)},
+            {false, u"NomeCognome", u"EdNomeNP", lungo.left(60)},
+            {false, u"NatoA", u"EdNatoNP", lungo.left(51)},
+            {false, u"Via", u"EdViaNP", lungo.left(80)},
+            {false, u"Num", u"EdNumNp", u"12/A scala B interno 4"_s},
+            {false, u"Comune", u"EdDomicNP", lungo.left(46)},
+            {false, u"CAP", u"EdCapNP", u"100001"_s},
+            {false, u"Prov", u"EdProvNP", u"TORINO"_s},
+            {false, u"Ateco2007", u"MaskEdATECO", u"52.11.1"_s},
+            {false, u"Ateco2007", u"MaskEdATECO", u"4711"_s},
+        };
+        for (const auto& r : righe)
+            QTest::addRow("%s %s", r.privato ? "privato" : "ditta",
+                          qPrintable(QString::fromUtf16(r.campo) + u' ' + r.valore.left(6)))
+                << r.privato << QString::fromUtf16(r.colonna) << QString::fromUtf16(r.campo)
+                << r.valore;
+    }
+    void valoriLunghiInteri()
+    {
+        QFETCH(bool, privato);
+        QFETCH(QString, colonna);
+        QFETCH(QString, campo);
+        QFETCH(QString, valore);
+        Banco b;
+        QVERIFY(b.p.ok());
+        const QSqlDatabase db = b.p.db();
+        inserisci(db, 1, 1, false, true, u"Ditta Uno"_s, u"2015-01-01"_s, false, u"00000000001"_s);
+        inserisci(db, 40575, 1, false, true, u"Ditta Grande"_s, u"2015-01-01"_s, false,
+                  u"00000000002"_s);
+        inserisci(db, 2, 5, true, true, {}, u"2019-01-01"_s);
+        // With its consent recorded a firm is always written, so the save is exercised.
+        inserisci(db, 3, 1, false, true, u"Ditta Tre"_s, u"2019-01-01"_s, true, u"12345678903"_s);
+        Sql::esegui(db, u"update soci set IdDittaRif=1 where IDSocio=2"_s);
+        const int id = privato ? 2 : 3;
+        Sql::esegui(db, u"update soci set "_s + colonna + u"=:v where IDSocio=:id"_s,
+                    {{u":v"_s, valore}, {u":id"_s, id}});
+
+        QVERIFY(b.w->CaricaSocio(id));
+        QCOMPARE(b.e(campo)->text(), valore);
+        b.dlg.azzera(); // an unknown ATECO code is reported on opening
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QVERIFY2(b.dlg.testi(u"errore"_s).isEmpty() && b.dlg.testi(u"messaggio"_s).isEmpty(),
+                 qPrintable(b.dlg.tutti().join(u'|')));
+        QCOMPARE(b.colonna(id, colonna).toString(), valore);
+        QCOMPARE(b.colonna(id, u"FlagVariato"_s).toInt(), privato ? 0 : 1);
+    }
+
+    // A section numbered beyond 9999: opening and saving every private member without edits
+    // leaves every referenced firm, and every change mark, as it was.
+    void sezioneConCodiciOltre9999()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        const QSqlDatabase db = b.p.db();
+        DemoSezione::Dimensioni dim;
+        dim.soci = 10'300;
+        dim.anniRicevute = 1;
+        DemoSezione::Popola(db, 2026, QDate(2026, 3, 2), dim);
+        const auto privati = [&db] {
+            QMap<int, QPair<int, int>> m;
+            QSqlQuery q = Sql::esegui(db, u"select IDSocio, IdDittaRif, FlagVariato from soci "
+                                          "where FlagPrivato=1"_s);
+            while (q.next())
+                m.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt()});
+            return m;
+        };
+        const auto prima = privati();
+        QVERIFY(std::any_of(prima.cbegin(), prima.cend(),
+                            [](const QPair<int, int>& v) { return v.first > 9999; }));
+        for (auto i = prima.cbegin(); i != prima.cend(); ++i) {
+            QVERIFY(b.w->CaricaSocio(i.key()));
+            b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        }
+        QCOMPARE(privati(), prima);
     }
 
     void aperturaDiUnSocioCessato()
