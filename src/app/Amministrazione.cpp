@@ -1,5 +1,6 @@
 #include "Amministrazione.h"
 
+#include "CopieAdmin.h"
 #include "DemoSezione.h"
 #include "EsportaRiferimenti.h"
 #include "PacchettoSedeAdmin.h"
@@ -24,7 +25,10 @@ const QString kUso =
     "                                       associati (per le misure di prestazione)\n"
     "  pacchetto-sede CARTELLA              prepara e invia il file dati per la sede\n"
     "  esporta-riferimenti CARTELLA [--cartella POSTAZIONE]\n"
-    "                                       scrive Ateco2007.csv e ISA.csv dalla postazione\n"_s;
+    "                                       scrive Ateco2007.csv e ISA.csv dalla postazione\n"
+    "  copia-sicurezza CARTELLA [--destinazione CARTELLA_COPIE]\n"
+    "                                       copia di sicurezza verificata del database\n"
+    "  ripristina CARTELLA COPIA            sostituisce il database con una copia di sicurezza\n"_s;
 
 int popolaDemo(const QString& cartella, const QDate& oggi, const DemoSezione::Dimensioni& dim,
                QTextStream& out, QTextStream& err)
@@ -103,6 +107,10 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
         return PacchettoSedeAdmin::esegui(resto, out, err);
     if (comando == u"esporta-riferimenti"_s)
         return EsportaRiferimenti(resto, out, err);
+    if (comando == u"copia-sicurezza"_s)
+        return CopieAdmin::copia(resto, out, err);
+    if (comando == u"ripristina"_s)
+        return CopieAdmin::ripristina(resto, out, err);
     err << "Comando sconosciuto: " << comando << '\n' << kUso;
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "ImportaParametri.h"
 #include "InvioSede.h"
 #include "UPacchettoSede.h"
+#include "UCopieSicurezza.h"
 #include "Uconfdatisez.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -287,6 +289,19 @@ void TFSoci::CreaMenu()
     });
     importa->setObjectName(u"Importafileparametri1"_s);
     file->addSeparator();
+    file->addAction(u"Copia di sicurezza…"_s, this, [this] {
+        CopiaSicurezzaManuale(m_dm, m_dialoghi, this);
+    })->setObjectName(u"CopiaSicurezza1"_s);
+    file->addAction(u"Ripristina copia…"_s, this, [this] {
+        // The program starts again on the restored database (and upgrades it if older).
+        TFRipristino w(m_dm, m_dialoghi, [this] {
+            QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                    QCoreApplication::arguments().mid(1));
+            chiudiSenzaChiedere();
+        }, this);
+        m_dialoghi.mostraModale(w);
+    })->setObjectName(u"RipristinaCopia1"_s);
+    file->addSeparator();
     QAction* esci = file->addAction(u"&Esci"_s, this, [this] { close(); });
     esci->setObjectName(u"Esci1"_s);
 
@@ -379,6 +394,7 @@ bool TFSoci::avvia()
 {
     if (!CaricaDatiSys(m_dm, m_dialoghi, DatiSys, Versioni))
         return false;
+    CopiaGiornaliera(m_dm, m_dialoghi, QDate::currentDate(), this);
     setWindowTitle(TitoloPrincipale(DatiSys));
     CambiaQuery();
     m_riCerca->setFocus();

@@ -4,6 +4,9 @@
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
+#include "ui/CopiaConAvanzamento.h"
+
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -99,6 +102,9 @@ bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
         dialoghi.messaggio(u"Operazione annullata dall'utente"_s);
         return false;
     }
+    if (!CopiaPrimaDi(db, cartella, u"importazione del file parametri "_s + QFileInfo(file).fileName(),
+                      dialoghi))
+        return false;
     if (ImportaFileParametri(parametri, db, file)) {
         dialoghi.messaggio(u"Operazione di import conclusa correttamente, rilanciare il "
                            u"programma perchè le modifiche abbiano effetto.."_s);

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
+#include "ui/CopiaConAvanzamento.h"
 
 #include <QDir>
 #include <QFile>
@@ -297,6 +298,9 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
         return Esito::Annullato;
     }
     if (chiedi && !m_dialoghi.domanda(TestoDomanda, TitoloDomanda))
+        return Esito::Annullato;
+    // The marks are about to be cleared in bulk: not without a verified copy.
+    if (!CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"file dati per la sede"_s, m_dialoghi))
         return Esito::Annullato;
 
     Attesa attesa(m_dialoghi);

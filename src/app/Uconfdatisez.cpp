@@ -1,5 +1,6 @@
 #include "Uconfdatisez.h"
 
+#include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
@@ -8,12 +9,16 @@
 #include "data/UFuncs.h"
 #include "ui/LimiteCampo.h"
 
+#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -174,6 +179,37 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
                                  {u"EdIndirCst"_s, u"EdCapCst"_s, u"EdProvCst"_s, u"EdCittaCst"_s,
                                   u"EdCdfCst"_s, u"EdPIvaCst"_s, u"EdFaxCst"_s, u"EDTelCst"_s}));
 
+    // Where the safety copies go (kept beside the database, not in it) and how many
+    // automatic ones stay.
+    m_cartellaPostazione = QFileInfo(m_parametri.db().databaseName()).absolutePath();
+    const CopiaSicurezza::Impostazioni copie = CopiaSicurezza::LeggiImpostazioni(m_cartellaPostazione);
+    auto* gCopie = new QGroupBox(u"Copie di sicurezza"_s, this);
+    auto* lCopie = new QGridLayout(gCopie);
+    lCopie->addWidget(new QLabel(u"Cartella:"_s, gCopie), 0, 0);
+    m_cartellaCopie = campo(u"EdCartellaCopie"_s);
+    m_cartellaCopie->setPlaceholderText(
+        QDir::toNativeSeparators(CopiaSicurezza::CartellaCopie(m_cartellaPostazione, {})));
+    m_cartellaCopie->setText(QDir::toNativeSeparators(copie.destinazione));
+    lCopie->addWidget(m_cartellaCopie, 0, 1, 1, 2);
+    auto* sfoglia = new QPushButton(u"Sfoglia…"_s, gCopie);
+    sfoglia->setObjectName(u"BtnSfogliaCopie"_s);
+    sfoglia->setAutoDefault(false);
+    connect(sfoglia, &QPushButton::clicked, this, [this] {
+        const QString d = QFileDialog::getExistingDirectory(this, u"Cartella delle copie di sicurezza"_s,
+                                                            m_cartellaCopie->text());
+        if (!d.isEmpty())
+            m_cartellaCopie->setText(QDir::toNativeSeparators(d));
+    });
+    lCopie->addWidget(sfoglia, 0, 3);
+    lCopie->addWidget(new QLabel(u"Copie automatiche da conservare:"_s, gCopie), 1, 0, 1, 2);
+    m_conservaCopie = new QSpinBox(gCopie);
+    m_conservaCopie->setObjectName(u"SpConservaCopie"_s);
+    m_conservaCopie->setRange(1, 999);
+    m_conservaCopie->setValue(copie.conserva);
+    lCopie->addWidget(m_conservaCopie, 1, 2);
+    lCopie->setColumnStretch(1, 1);
+    principale->addWidget(gCopie);
+
     auto* basso = new QHBoxLayout;
     basso->addStretch();
     auto* salva = new QPushButton(u"Salva"_s, this);
@@ -247,6 +283,17 @@ ConfigurazioneSezione TFConfig::valori() const
 
 void TFConfig::Salva()
 {
+    // The copies' folder is checked first: a wrong one would silently stop every copy.
+    CopiaSicurezza::Impostazioni copie;
+    copie.destinazione = QDir::fromNativeSeparators(m_cartellaCopie->text().trimmed());
+    copie.conserva = m_conservaCopie->value();
+    const QString rifiutoCopie = CopiaSicurezza::ControllaDestinazione(
+        CopiaSicurezza::CartellaCopie(m_cartellaPostazione, copie));
+    if (!rifiutoCopie.isEmpty()) {
+        m_dialoghi.messaggio(rifiutoCopie);
+        m_cartellaCopie->setFocus();
+        return;
+    }
     try {
         const QString rifiuto = SalvaConfigurazione(valori(), m_dati, m_parametri);
         if (!rifiuto.isEmpty()) {
@@ -256,6 +303,13 @@ void TFConfig::Salva()
         }
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());
+        return;
+    }
+    if (!CopiaSicurezza::ScriviImpostazioni(m_cartellaPostazione, copie)) {
+        m_dialoghi.messaggio(u"Impossibile scrivere il file "_s +
+                             QDir::toNativeSeparators(QDir(m_cartellaPostazione)
+                                                          .filePath(CopiaSicurezza::FileImpostazioni)) +
+                             u'.');
         return;
     }
     accept();

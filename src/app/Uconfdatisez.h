@@ -7,6 +7,7 @@ class Dialoghi;
 class Parametri;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 struct TDatiSys;
 
 // What the configuration window lets the user change: the working year and the addresses and
@@ -44,4 +45,7 @@ private:
     Parametri& m_parametri;
     Dialoghi& m_dialoghi;
     QLineEdit* m_anno = nullptr;
+    QString m_cartellaPostazione;
+    QLineEdit* m_cartellaCopie = nullptr;
+    QSpinBox* m_conservaCopie = nullptr;
 };

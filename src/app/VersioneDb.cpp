@@ -1,5 +1,6 @@
 #include "VersioneDb.h"
 
+#include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
@@ -7,6 +8,7 @@
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "ui/CopiaConAvanzamento.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,30 +130,24 @@ bool VersioneDb::VerificaVersioneDb()
     return true;
 }
 
-QString VersioneDb::nomeCopia(const QString& fileDb, int versione)
-{
-    const QFileInfo info(fileDb);
-    QString nome = info.completeBaseName() + u".v"_s + QString::number(versione);
-    if (!info.suffix().isEmpty())
-        nome += u'.' + info.suffix();
-    return info.dir().filePath(nome);
-}
-
 bool VersioneDb::copiaDiSicurezza()
 {
-    const QString file = m_db.databaseName();
-    const QString copia = nomeCopia(file, m_dbVersion);
-    // A copy left by an earlier, interrupted upgrade from the same version is the older one:
-    // keep it.
-    if (QFileInfo::exists(copia))
+    try {
+        Attesa attesa(m_dialoghi);
+        AvanzamentoCopia finestra(nullptr, u"Copia di sicurezza"_s);
+        CopiaSicurezza::Crea(m_db, m_cartella,
+                             {CopiaSicurezza::Tipo::Automatica,
+                              u"aggiornamento del database dalla versione "_s +
+                                  QString::number(m_dbVersion),
+                              {}},
+                             finestra.funzione());
         return true;
-    QFile f(file);
-    if (QFileInfo(file).isFile() && f.copy(copia))
-        return true;
-    m_dialoghi.messaggio(u"Impossibile creare la copia di sicurezza del database "_s +
-                         QDir::toNativeSeparators(copia) + u" ("_s + f.errorString() +
-                         u"): l'aggiornamento del database non è stato eseguito."_s + kContattare);
-    return false;
+    } catch (const CopiaSicurezza::Errore& e) {
+        m_dialoghi.messaggio(e.testo() +
+                             u"\nL'aggiornamento del database non è stato eseguito."_s +
+                             kContattare);
+        return false;
+    }
 }
 
 void VersioneDb::AggiornaDb541()

@@ -36,9 +36,10 @@ bool VerificaVersioneDb(ContestoVersioni& contesto);
 
 // The steps behind the two calls above. First half (ControllaVersioneParametri): refuses a
 // database too old and brings the parameters version up. Second half (VerificaVersioneDb):
-// runs the upgrade steps that the stored database version needs, after copying the database
-// file beside itself. Both answer false when the program must end; the "too old" message is
-// the caller's, every other message is shown here.
+// runs the upgrade steps that the stored database version needs, after a verified safety
+// copy of the database (CopiaSicurezza); without it nothing is upgraded. Both answer false
+// when the program must end; the "too old" message is the caller's, every other message is
+// shown here.
 class VersioneDb
 {
 public:
@@ -66,10 +67,6 @@ public:
     // Writes ATECO_LOG.txt with the members whose code is no leaf of the classification and
     // opens it; nothing when every member's code is valid.
     void ControllaAteco();
-
-    // The copy taken before the first upgrade step: "DBVELMORAN.v600.sqlite" beside
-    // "DBVELMORAN.sqlite".
-    static QString nomeCopia(const QString& fileDb, int versione);
 
 private:
     bool copiaDiSicurezza();

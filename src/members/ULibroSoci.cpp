@@ -7,6 +7,7 @@
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
 #include "ui/CampoData.h"
+#include "ui/CopiaConAvanzamento.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -110,6 +111,10 @@ void TFLibroSoci::ProcediClick()
         if (!m_dialoghi.domanda(LibroSoci::DomandaConferma, u"Attenzione !"_s))
             return;
         const QDate dataStampa = MEDataStampa->data();
+        // Numbers are given for ever: a verified copy first.
+        if (!CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"numerazione del libro soci"_s,
+                          m_dialoghi, this))
+            return;
         m_dialoghi.attesa(true);
         LibroSoci::Numera(m_dm.soci(), dataStampa);
         const Report::Documento doc =

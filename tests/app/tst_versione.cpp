@@ -1,6 +1,7 @@
 #include "app/Amministrazione.h"
 #include "app/Avvio.h"
 #include "app/VersioneDb.h"
+#include "data/CopiaSicurezza.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
@@ -217,9 +218,6 @@ private slots:
         const QSqlDatabase db = p.db();
         inserisciSocio(db, 1, u"Ditta Uno"_s, foglia(db), false);
         portaAVersione(db, versione);
-        const QString copia = VersioneDb::nomeCopia(db.databaseName(), versione);
-        QCOMPARE(QFileInfo(copia).fileName(),
-                 u"DBVELMORAN.v"_s + QString::number(versione) + u".sqlite"_s);
 
         DialoghiScriptati d;
         Parametri par(db, d);
@@ -232,7 +230,8 @@ private slots:
         QCOMPARE(parametro(db, u"DBVERSION"_s), dbFinale);
         QCOMPARE(parametro(db, u"PARVERSION"_s), parFinale);
         QVERIFY2(d.tutti().isEmpty(), qPrintable(d.tutti().join(u'|')));
-        QCOMPARE(QFileInfo::exists(copia), !passi.isEmpty());
+        const auto copie = CopiaSicurezza::Elenca(p.cartella() + u"/copie"_s);
+        QCOMPARE(copie.size(), passi.isEmpty() ? 0 : 1);
         QVERIFY(!QFileInfo::exists(p.cartella() + u"/"_s + VersioneDb::FileLog));
 
         const QSqlRecord soci = db.record(u"soci"_s);
@@ -249,6 +248,9 @@ private slots:
                          .toInt(),
                      2);
             // The copy holds the database as it was.
+            QCOMPARE(copie[0].versione, versione);
+            const QString copia = p.cartella() + u"/estratta.sqlite"_s;
+            CopiaSicurezza::Estrai(copie[0].percorso, copia);
             QSqlDatabase vecchio = TDMSoci::apriFile(u"copia_versione"_s, copia, false, nullptr);
             QVERIFY(vecchio.isValid());
             QCOMPARE(parametro(vecchio, u"DBVERSION"_s), QString::number(versione));
@@ -330,7 +332,7 @@ private slots:
         QCOMPARE(Sql::valore(db, u"select count(*) from ISA"_s).toInt(), isa);
         QCOMPARE(Sql::valore(db, u"select count(*) from ISA where CodiceISA='SEGNO'"_s).toInt(), 1);
         QCOMPARE(Sql::valore(db, u"select count(*) from ateco2007"_s).toInt(), ateco);
-        QVERIFY(QFileInfo::exists(VersioneDb::nomeCopia(db.databaseName(), 600)));
+        QCOMPARE(CopiaSicurezza::Elenca(p.cartella() + u"/copie"_s).value(0).versione, 600);
     }
 
     void logAtecoNonValidi()
