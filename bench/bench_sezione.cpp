@@ -10,6 +10,7 @@
 #include "app/InvioSede.h"
 #include "app/PacchettoSede.h"
 #include "app/VersioneDb.h"
+#include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
@@ -507,6 +508,62 @@ void BM_PacchettoBase(benchmark::State& state)
 }
 BENCHMARK(BM_PacchettoBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- Safety copy ---------------------------------------------------------------------------
+
+// The copy of the working database as File, "Copia di sicurezza…" takes it: snapshot, check,
+// compression, read-back. The longest gap between two progress calls is how long the window
+// could not repaint.
+void BM_CopiaSicurezza(benchmark::State& state)
+{
+    const QString cartella = copia(cartellaGrande());
+    TDMSoci dm(cartella);
+    dm.apriSoci();
+    std::vector<double> t;
+    double blocco = 0;
+    for (auto _ : state) {
+        QElapsedTimer c, passo;
+        c.start();
+        passo.start();
+        const auto info = CopiaSicurezza::Crea(
+            dm.soci(), dm.cartella(), {CopiaSicurezza::Tipo::Manuale, u"misura"_s, {}},
+            [&](int, const QString&) { blocco = std::max(blocco, ms(passo)); passo.restart(); });
+        t.push_back(c.nsecsElapsed() / 1e9);
+        state.PauseTiming();
+        state.counters["gz_MB"] = QFileInfo(info.percorso).size() / 1048576.0;
+        QFile::remove(info.percorso);
+        state.ResumeTiming();
+    }
+    state.counters["blocco_max_ms"] = blocco;
+    registra(u"copia.nostro"_s, mediana(t));
+    registra(u"copia.blocco"_s, blocco);
+    dm.chiudiSoci();
+    QDir(cartella).removeRecursively();
+}
+BENCHMARK(BM_CopiaSicurezza)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the sqlite3 program's ".backup", then gzip -6 of the result.
+void BM_CopiaSicurezzaBase(benchmark::State& state)
+{
+    const QString cartella = copia(cartellaGrande());
+    const QString copiaDb = cartella + u"/backup.sqlite"_s;
+    std::vector<double> t;
+    for (auto _ : state) {
+        QFile::remove(copiaDb);
+        QFile::remove(copiaDb + u".gz"_s);
+        const Esito a = esegui(u"sqlite3"_s, {fileDb(cartella), u".backup '"_s + copiaDb + u"'"_s});
+        const Esito b = esegui(u"gzip"_s, {u"-6"_s, copiaDb});
+        if (a.codice != 0 || b.codice != 0) {
+            state.SkipWithError(QByteArray(a.errori + b.errori).constData());
+            break;
+        }
+        t.push_back(a.secondi + b.secondi);
+    }
+    state.counters["gz_MB"] = QFileInfo(copiaDb + u".gz"_s).size() / 1048576.0;
+    registra(u"copia.base"_s, mediana(t));
+    QDir(cartella).removeRecursively();
+}
+BENCHMARK(BM_CopiaSicurezzaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // ---- Reference tables reloaded (upgrade step 611) ----------------------------------------
 
 QString cartellaRiferimenti()
@@ -770,6 +827,10 @@ int main(int argc, char** argv)
          u"<= 30 ms"_s},
         {u"File dati per la sede, senza invio (base: VACUUM INTO + zip -6)"_s,
          u"pacchetto.nostro"_s, u"pacchetto.base"_s, u"s"_s, rapporto(1.3), u"<= 1,3 x base"_s},
+        {u"Copia di sicurezza (base: sqlite3 .backup + gzip -6)"_s, u"copia.nostro"_s,
+         u"copia.base"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
+        {u"  (blocco piu' lungo della finestra durante la copia)"_s, u"copia.blocco"_s,
+         u"copia.blocco"_s, u"ms"_s, alPiu(200), u"<= 200 ms"_s},
         {u"Ricarica tabelle di riferimento (base: sqlite3 .import)"_s, u"riferimenti.nostro"_s,
          u"riferimenti.base"_s, u"s"_s, rapporto(2), u"<= 2 x base"_s},
         {u"Libro soci: numerazione di 10.000 associati"_s, u"libro.numera"_s,

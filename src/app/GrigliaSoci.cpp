@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
