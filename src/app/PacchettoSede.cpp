@@ -2,6 +2,7 @@
 
 #include "InvioSede.h"
 #include "data/Dialoghi.h"
+#include "data/OrdineTesti.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
@@ -120,6 +121,7 @@ bool riapri(QSqlDatabase db)
     QSqlQuery q(db);
     q.exec(u"pragma synchronous=FULL"_s);
     q.exec(u"pragma cache_size=-32000"_s);
+    OrdineTesti::Registra(db);
     return true;
 }
 } // namespace

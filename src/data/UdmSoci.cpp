@@ -1,5 +1,6 @@
 #include "UdmSoci.h"
 
+#include "OrdineTesti.h"
 #include "Postazione.h"
 #include "Sql.h"
 
@@ -74,6 +75,7 @@ QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& fi
         return {};
     }
     q.exec(u"pragma cache_size=-32000"_s);
+    OrdineTesti::Registra(db);
     return db;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
+#include "data/OrdineTesti.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 
@@ -120,12 +121,14 @@ std::optional<QString> ArchivioSoci::CercaDittaRif(const QString& codice) const
 
 QList<ArchivioSoci::Titolare> ArchivioSoci::CercaDitte(const QString& parte) const
 {
+    // Both sides folded: letter case is ignored for accented letters too.
     QSqlQuery q = Sql::esegui(m_db,
                               u"select idsocio,ditta "
                               "from soci "
-                              "where ditta like :socio and flagprivato=false and "
-                              "flagattivo=true"_s,
-                              {{u":socio"_s, QString(u'%' + parte + u'%')}});
+                              "where "_s + OrdineTesti::Funzione +
+                                  u"(ditta) like :socio and flagprivato=false and "
+                                  "flagattivo=true"_s,
+                              {{u":socio"_s, QString(u'%' + OrdineTesti::Piega(parte) + u'%')}});
     QList<Titolare> out;
     while (q.next())
         out.append({q.value(1).toString(), q.value(0).toInt()});

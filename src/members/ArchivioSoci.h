@@ -33,8 +33,8 @@ public:
         int idSocio = 0;
     };
 
-    // The active firms whose name contains `parte` (any position, any case), as the database
-    // returns them; an empty text gives them all.
+    // The active firms whose name contains `parte` (any position, any case, accented letters
+    // as their plain ones), as the database returns them; an empty text gives them all.
     QList<Titolare> CercaDitte(const QString& parte) const;
 
     // Another active member holding the form's fiscal code or VAT number.

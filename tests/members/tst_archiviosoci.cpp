@@ -287,6 +287,21 @@ private slots:
         QVERIFY(!a.CercaDittaRif(u"2"_s)); // private
         QVERIFY(!a.CercaDittaRif(u"3"_s)); // ceased
         QVERIFY(!a.CercaDittaRif(u"99"_s));
+
+        // The firm search ignores letter case, accented letters included.
+        a.SalvaSocio(ditta(u"4"_s, u"44444444440"_s, {}), dati);
+        Sql::esegui(p.db(), u"update soci set Ditta='CAFFÈ ROSSI SNC' where IDSocio=4"_s);
+        a.SalvaSocio(ditta(u"5"_s, u"55555555550"_s, {}), dati);
+        Sql::esegui(p.db(), u"update soci set Ditta='Àncora Viaggi' where IDSocio=5"_s);
+        const auto codici = [&a](const QString& parte) {
+            QList<int> r;
+            for (const auto& t : a.CercaDitte(parte))
+                r << t.idSocio;
+            return r;
+        };
+        QCOMPARE(codici(u"caffè"_s), QList<int>{4});
+        QCOMPARE(codici(u"àn"_s), QList<int>{5});
+        QCOMPARE(codici(u"ditta"_s), QList<int>{1});
     }
 };
 CORVALESI_REGISTRA_TEST(TestArchivioSoci)

@@ -1,0 +1,114 @@
+#include "OrdineTesti.h"
+
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace OrdineTesti {
+namespace {
+// Folded forms of U+00C0..U+00FF.
+constexpr char16_t kLatino1[64] = {
+    u'a', u'a', u'a', u'a', u'a', u'a', 0xE6, u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    0xF0, u'n', u'o', u'o', u'o', u'o', u'o', 0xD7, u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, 0xDF,
+    u'a', u'a', u'a', u'a', u'a', u'a', 0xE6, u'c', u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    0xF0, u'n', u'o', u'o', u'o', u'o', u'o', 0xF7, u'o', u'u', u'u', u'u', u'u', u'y', 0xFE, u'y'};
+
+constexpr char32_t piega(char32_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? c + 32 : c;
+    if (c >= 0xC0 && c <= 0xFF)
+        return kLatino1[c - 0xC0];
+    switch (c) {
+    case 0x152: // Œ
+        return 0x153;
+    case 0x160: // Š
+    case 0x161:
+        return u's';
+    case 0x17D: // Ž
+    case 0x17E:
+        return u'z';
+    case 0x178: // Ÿ
+        return u'y';
+    default:
+        return c;
+    }
+}
+
+// Next code point of UTF-8 text at `i`, which it moves past it.
+char32_t prossimo(const unsigned char* s, int n, int& i)
+{
+    const unsigned char c = s[i++];
+    if (c < 0x80)
+        return c;
+    int seguito = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    char32_t cp = c & (0x3F >> seguito);
+    while (seguito-- > 0 && i < n)
+        cp = (cp << 6) | (s[i++] & 0x3F);
+    return cp;
+}
+
+int confronta(void*, int n1, const void* a, int n2, const void* b)
+{
+    const auto* s1 = static_cast<const unsigned char*>(a);
+    const auto* s2 = static_cast<const unsigned char*>(b);
+    int i = 0, j = 0;
+    while (i < n1 && j < n2) {
+        const char32_t c1 = piega(prossimo(s1, n1, i));
+        const char32_t c2 = piega(prossimo(s2, n2, j));
+        if (c1 != c2)
+            return c1 < c2 ? -1 : 1;
+    }
+    return (i < n1) - (j < n2);
+}
+
+void funzione(sqlite3_context* ctx, int, sqlite3_value** argomenti)
+{
+    if (sqlite3_value_type(argomenti[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* t = sqlite3_value_text(argomenti[0]);
+    const int n = sqlite3_value_bytes(argomenti[0]);
+    const QString piegato =
+        Piega(QString::fromUtf8(reinterpret_cast<const char*>(t), n));
+    const QByteArray u = piegato.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3* nativo(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.constData());
+    return nullptr;
+}
+
+} // namespace
+
+QString Piega(const QString& testo)
+{
+    QString r = testo;
+    for (QChar& c : r)
+        c = QChar(char16_t(piega(c.unicode())));
+    return r;
+}
+
+bool Registra(const QSqlDatabase& db)
+{
+    sqlite3* h = nativo(db);
+    if (!h)
+        return false;
+    const QByteArray c = Collazione.toUtf8();
+    const QByteArray f = Funzione.toUtf8();
+    return sqlite3_create_collation(h, c.constData(), SQLITE_UTF8, nullptr, confronta) ==
+               SQLITE_OK &&
+           sqlite3_create_function(h, f.constData(), 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   funzione, nullptr, nullptr) == SQLITE_OK;
+}
+
+} // namespace OrdineTesti
