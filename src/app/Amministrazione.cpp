@@ -4,6 +4,7 @@
 #include "DemoSezione.h"
 #include "EsportaRiferimenti.h"
 #include "PacchettoSedeAdmin.h"
+#include "RigaComando.h"
 #include "data/NuovaPostazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
@@ -14,22 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString kUso =
-    u"Uso: corvalesi-admin COMANDO [ARGOMENTI]\n"
-    "Comandi:\n"
-    "  nuova-postazione CARTELLA [--demo | --grande]\n"
-    "                                       crea una nuova cartella di lavoro;\n"
-    "                                       con --demo la riempie con una sezione\n"
-    "                                       dimostrativa (associati, ricevute, verbali),\n"
-    "                                       con --grande con una sezione di 100.000\n"
-    "                                       associati (per le misure di prestazione)\n"
-    "  pacchetto-sede CARTELLA              prepara e invia il file dati per la sede\n"
-    "  esporta-riferimenti CARTELLA [--cartella POSTAZIONE]\n"
-    "                                       scrive Ateco2007.csv e ISA.csv dalla postazione\n"
-    "  copia-sicurezza CARTELLA [--destinazione CARTELLA_COPIE]\n"
-    "                                       copia di sicurezza verificata del database\n"
-    "  ripristina CARTELLA COPIA            sostituisce il database con una copia di sicurezza\n"_s;
-
 int popolaDemo(const QString& cartella, const QDate& oggi, const DemoSezione::Dimensioni& dim,
                QTextStream& out, QTextStream& err)
 {
@@ -66,7 +51,7 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
         }
     }
     if (posizionali.size() != 1) {
-        err << kUso;
+        err << "Uso: corvalesi-admin nuova-postazione CARTELLA [--demo | --grande]\n";
         return 1;
     }
     const QString cartella = posizionali.first();
@@ -82,9 +67,67 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
         return popolaDemo(cartella, oggi, dim, out, err);
     return 0;
 }
+
+// One row per command: the usage text and the dispatch are both made from this table.
+struct Comando
+{
+    const char16_t* nome;
+    const char16_t* argomenti;
+    const char16_t* descrizione;
+    int (*esegui)(const QStringList&, QTextStream&, QTextStream&);
+};
+
+const Comando kComandi[] = {
+    {u"nuova-postazione", u"CARTELLA [--demo | --grande]",
+     u"crea una nuova cartella di lavoro; con --demo la riempie con una sezione "
+     u"dimostrativa (associati, ricevute, verbali), con --grande con una sezione di "
+     u"100.000 associati (per le misure di prestazione)",
+     nuovaPostazione},
+    {u"pacchetto-sede", u"CARTELLA",
+     u"prepara e invia il file dati per la sede, senza domande (codice d'uscita 0 solo se "
+     u"l'invio è riuscito)",
+     PacchettoSedeAdmin::esegui},
+    {u"esporta-riferimenti", u"CARTELLA [--cartella POSTAZIONE]",
+     u"scrive Ateco2007.csv e ISA.csv in CARTELLA dalle tabelle della postazione",
+     EsportaRiferimenti},
+    {u"copia-sicurezza", u"CARTELLA [--destinazione CARTELLA_COPIE]",
+     u"copia di sicurezza verificata del database", CopieAdmin::copia},
+    {u"ripristina", u"CARTELLA COPIA", u"sostituisce il database con una copia di sicurezza",
+     CopieAdmin::ripristina},
+};
+
+// Words wrapped at 78 columns, each line indented by `rientro` blanks.
+QString aCapo(const QString& testo, int rientro)
+{
+    QString risultato;
+    QString riga;
+    for (const QString& parola : testo.split(u' ', Qt::SkipEmptyParts)) {
+        if (!riga.isEmpty() && rientro + riga.size() + 1 + parola.size() > 78) {
+            risultato += QString(rientro, u' ') + riga + u'\n';
+            riga.clear();
+        }
+        riga += (riga.isEmpty() ? QString() : u" "_s) + parola;
+    }
+    return risultato + QString(rientro, u' ') + riga + u'\n';
+}
 } // namespace
 
 namespace Amministrazione {
+
+QString Uso()
+{
+    QString uso = u"Uso: corvalesi-admin COMANDO [ARGOMENTI]\n"
+                  u"     corvalesi-admin --help | --version\n"
+                  u"Strumento per chi installa e cura le postazioni di Corvalesi: non fa "
+                  u"domande,\nscrive gli errori sullo standard error ed esce con un codice "
+                  u"diverso da 0.\n\nComandi:\n"_s;
+    for (const Comando& c : kComandi) {
+        uso +=
+            u"  "_s + QString::fromUtf16(c.nome) + u' ' + QString::fromUtf16(c.argomenti) + u'\n';
+        uso += aCapo(QString::fromUtf16(c.descrizione), 6);
+    }
+    return uso;
+}
 
 int esegui(const QStringList& argomenti)
 {
@@ -96,22 +139,22 @@ int esegui(const QStringList& argomenti)
 int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
 {
     if (argomenti.size() < 2) {
-        err << kUso;
+        err << Uso();
         return 1;
     }
     const QString comando = argomenti.at(1);
-    const QStringList resto = argomenti.mid(2);
-    if (comando == u"nuova-postazione"_s)
-        return nuovaPostazione(resto, out, err);
-    if (comando == u"pacchetto-sede"_s)
-        return PacchettoSedeAdmin::esegui(resto, out, err);
-    if (comando == u"esporta-riferimenti"_s)
-        return EsportaRiferimenti(resto, out, err);
-    if (comando == u"copia-sicurezza"_s)
-        return CopieAdmin::copia(resto, out, err);
-    if (comando == u"ripristina"_s)
-        return CopieAdmin::ripristina(resto, out, err);
-    err << "Comando sconosciuto: " << comando << '\n' << kUso;
+    if (comando == u"--help"_s || comando == u"-h"_s) {
+        out << Uso();
+        return 0;
+    }
+    if (comando == u"--version"_s) {
+        out << RigaComando::Versione(u"corvalesi-admin"_s);
+        return 0;
+    }
+    for (const Comando& c : kComandi)
+        if (comando == QString::fromUtf16(c.nome))
+            return c.esegui(argomenti.mid(2), out, err);
+    err << "Comando sconosciuto: " << comando << '\n' << Uso();
     return 1;
 }
 

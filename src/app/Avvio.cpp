@@ -2,6 +2,7 @@
 
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
+#include "data/FileInstallati.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
 #include "data/Sql.h"
@@ -128,6 +129,23 @@ bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& 
         return false;
     }
     return true;
+}
+
+void AggiornaFileInstallati(const QString& risorse, const QString& cartella, Dialoghi& dialoghi)
+{
+    const FileInstallati::Esito esito = FileInstallati::Aggiorna(risorse, cartella);
+    if (!esito.errori.isEmpty())
+        dialoghi.messaggio(u"Alcuni file della cartella di lavoro non sono stati aggiornati con "
+                           u"quelli del programma installato:\n"_s +
+                           esito.errori.join(u'\n') +
+                           u"\nIl programma continua con i file presenti nella cartella."_s);
+}
+
+void ConcludiFileInstallati(const QString& risorse, const QString& cartella,
+                            const VersioniDb& versioni)
+{
+    if (PassiAggiornamento(versioni.DbVersion).isEmpty())
+        FileInstallati::RimuoviPrecedenti(risorse, cartella);
 }
 
 QString TitoloPrincipale(const TDatiSys& dati)

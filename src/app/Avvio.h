@@ -20,6 +20,14 @@ extern const QString VersioneVecchia;
 // A failed step shows its message once and gives false: the program must end.
 bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& versioni);
 
+// Before the start-up loader: the workstation folder's copies of the reference files and help
+// texts follow the installation in `risorse` (a package upgrade brings newer ones). A file
+// that could not be brought up to date is told; the start goes on with the copy there is.
+void AggiornaFileInstallati(const QString& risorse, const QString& cartella, Dialoghi& dialoghi);
+// After it: the old copies kept by that refresh go once no upgrade step is pending.
+void ConcludiFileInstallati(const QString& risorse, const QString& cartella,
+                            const VersioniDb& versioni);
+
 // The main window's caption for the loaded system data.
 QString TitoloPrincipale(const TDatiSys& dati);
 

@@ -1,6 +1,7 @@
 #include "Avvio.h"
 #include "GrigliaSoci.h"
 #include "PrimoAvvio.h"
+#include "RigaComando.h"
 #include "Splash.h"
 
 #include "data/DatiSys.h"
@@ -11,16 +12,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFile>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTableView>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QTranslator>
 #include <cstdio>
@@ -132,9 +133,28 @@ void misuraSeRichiesta(TFSoci& finestra)
 
 int EseguiCorvalesi(int argc, char** argv)
 {
+    // --help and --version answer before any window system is needed.
+    QStringList grezzi;
+    for (int i = 0; i < argc; ++i)
+        grezzi << QString::fromLocal8Bit(argv[i]);
+    if (const auto a = RigaComando::Analizza(grezzi); a.aiuto || a.versione) {
+        const QByteArray testo =
+            (a.aiuto ? RigaComando::UsoCorvalesi() : RigaComando::Versione(u"corvalesi"_s))
+                .toUtf8();
+        std::fwrite(testo.constData(), 1, size_t(testo.size()), stdout);
+        return 0;
+    }
     // The resources are compiled into a static library: register them explicitly.
     Q_INIT_RESOURCE(corvalesi);
     QApplication app(argc, argv);
+    // Read after Qt has taken its own options (-platform, -style...) out of the list.
+    const RigaComando::Argomenti riga = RigaComando::Analizza(QApplication::arguments());
+    if (!riga.errore.isEmpty()) {
+        const QByteArray testo =
+            (riga.errore + u"\nPer l'elenco delle opzioni: corvalesi --help\n"_s).toUtf8();
+        std::fwrite(testo.constData(), 1, size_t(testo.size()), stderr);
+        return 1;
+    }
     QApplication::setApplicationName(Versione::Titolo);
     QApplication::setApplicationVersion(Versione::Testo);
     QTranslator traduzione;
@@ -153,6 +173,8 @@ int EseguiCorvalesi(int argc, char** argv)
             return esito == PrimoAvvio::Esito::Rinuncia ? 0 : 1;
     }
     QDir::setCurrent(cartella);
+    const QString risorse = Postazione::cartellaRisorse();
+    AggiornaFileInstallati(risorse, cartella, dialoghi);
 
     std::unique_ptr<TDMSoci> dm;
     std::unique_ptr<TFSoci> finestra;
@@ -172,8 +194,13 @@ int EseguiCorvalesi(int argc, char** argv)
 
     if (!finestra->avvia())
         return 1;
+    ConcludiFileInstallati(risorse, cartella, finestra->Versioni);
     centra(*finestra);
     finestra->show();
+    if (!riga.fileParametri.isEmpty())
+        QTimer::singleShot(0, finestra.get(), [w = finestra.get(), f = riga.fileParametri] {
+            w->ImportaFileParametri(f);
+        });
     schermataSeRichiesta(*finestra);
     misuraSeRichiesta(*finestra);
     return QApplication::exec();

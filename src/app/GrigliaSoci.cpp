@@ -283,11 +283,8 @@ void TFSoci::CreaMenu()
         m_dialoghi.mostraModale(finestra);
     });
     manutenzione->setObjectName(u"ManutenzioneDatiSezione1"_s);
-    QAction* importa = file->addAction(u"Importa file parametri"_s, this, [this] {
-        Parametri parametri(m_dm.soci(), m_dialoghi);
-        if (ImportaParametri::Esegui(parametri, m_dm.soci(), m_dialoghi, m_dm.cartella()))
-            chiudiSenzaChiedere();
-    });
+    QAction* importa =
+        file->addAction(u"Importa file parametri"_s, this, [this] { ImportaFileParametri(); });
     importa->setObjectName(u"Importafileparametri1"_s);
     file->addSeparator();
     file->addAction(u"Copia di sicurezza…"_s, this, [this] {
@@ -511,6 +508,13 @@ bool TFSoci::eventFilter(QObject* oggetto, QEvent* evento)
         !static_cast<QKeyEvent*>(evento)->isAutoRepeat())
         RiCercaKeyUp();
     return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void TFSoci::ImportaFileParametri(const QString& file)
+{
+    Parametri parametri(m_dm.soci(), m_dialoghi);
+    if (ImportaParametri::Esegui(parametri, m_dm.soci(), m_dialoghi, m_dm.cartella(), file))
+        chiudiSenzaChiedere();
 }
 
 void TFSoci::chiudiSenzaChiedere()

@@ -49,6 +49,10 @@ public:
     // Makes a member current; false when the list does not hold it.
     bool vaiASocio(qint64 idSocio);
 
+    // "Importa file parametri": asks, imports `file` (the file dialog chooses one when it is
+    // empty) and ends the program after a successful import.
+    void ImportaFileParametri(const QString& file = {});
+
     // Ends the program without the exit question (after a parameter import).
     void chiudiSenzaChiedere();
 

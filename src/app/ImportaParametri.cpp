@@ -6,6 +6,7 @@
 #include "data/TestoAnsi.h"
 #include "ui/CopiaConAvanzamento.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -85,7 +86,7 @@ bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QS
 }
 
 bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
-            const QString& cartella)
+            const QString& cartella, const QString& fileDato)
 {
     if (!dialoghi.domanda(
             u"Verrà ora richiesto di selezionare il file ricevuto dalla sede con i parametri\n"
@@ -96,10 +97,18 @@ bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
             u"File, voce \"Manutenzione dati sezione\"."_s,
             u"Conferma"_s))
         return false;
-    const QString file = dialoghi.scegliFileDaAprire(
-        u"Apri"_s, cartella, u"Parametri Soverani (*.parametri);;tutti i files (*.*)"_s);
+    const QString file =
+        !fileDato.isEmpty()
+            ? fileDato
+            : dialoghi.scegliFileDaAprire(
+                  u"Apri"_s, cartella, u"Parametri Soverani (*.parametri);;tutti i files (*.*)"_s);
     if (file.isEmpty()) {
         dialoghi.messaggio(u"Operazione annullata dall'utente"_s);
+        return false;
+    }
+    if (!QFileInfo(file).isFile()) {
+        dialoghi.messaggio(u"Il file parametri "_s + QDir::toNativeSeparators(file) +
+                           u" non è stato trovato."_s);
         return false;
     }
     if (!CopiaPrimaDi(db, cartella, u"importazione del file parametri "_s + QFileInfo(file).fileName(),

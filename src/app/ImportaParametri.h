@@ -38,9 +38,10 @@ bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QS
 // cannot be read, or when any record was invalid (the valid ones are applied all the same).
 bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso);
 
-// The menu command: asks, lets the user choose the file, imports it and reports. True after
-// a successful import: the program must then end without asking.
+// The menu command: asks, lets the user choose the file (unless `file` names one, as when
+// the program is opened on a file), imports it and reports. True after a successful import:
+// the program must then end without asking.
 bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
-            const QString& cartella);
+            const QString& cartella, const QString& file = {});
 
 } // namespace ImportaParametri

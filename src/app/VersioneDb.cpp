@@ -36,7 +36,6 @@ const QString kAtecoNonValidi =
     u"WHERE Ateco2007.SottoCategoria = '' OR Ateco2007.SottoCategoria IS NULL "
     u"ORDER BY Soci.IDSocio"_s;
 
-
 class Attesa
 {
 public:
@@ -100,21 +99,9 @@ bool VersioneDb::VerificaVersioneDb()
     if (m_dbVersion <= 440)
         return false;
 
-    QStringList passi;
-    switch (m_dbVersion) {
-    case 441:
-        passi = {u"541"_s, u"611"_s};
-        break;
-    case 500:
-        passi = {u"600"_s, u"611"_s};
-        break;
-    case 600:
-    case 610:
-        passi = {u"611"_s};
-        break;
-    default:
+    const QStringList passi = PassiAggiornamento(m_dbVersion);
+    if (passi.isEmpty())
         return true;
-    }
     // Nothing is changed without a copy of the database as it was.
     if (!copiaDiSicurezza())
         return false;
@@ -254,6 +241,21 @@ void VersioneDb::ControllaAteco()
         return;
     }
     m_dialoghi.apriConDesktop(log);
+}
+
+QStringList PassiAggiornamento(int dbVersion)
+{
+    switch (dbVersion) {
+    case 441:
+        return {u"541"_s, u"611"_s};
+    case 500:
+        return {u"600"_s, u"611"_s};
+    case 600:
+    case 610:
+        return {u"611"_s};
+    default:
+        return {};
+    }
 }
 
 namespace {

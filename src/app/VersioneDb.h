@@ -34,6 +34,10 @@ struct ContestoVersioni
 bool ControllaVersioneParametri(ContestoVersioni& contesto);
 bool VerificaVersioneDb(ContestoVersioni& contesto);
 
+// The upgrade steps a database at `dbVersion` needs, in order ({"600", "611"} from 500);
+// none once it is at the current version or at one the check leaves as it is.
+QStringList PassiAggiornamento(int dbVersion);
+
 // The steps behind the two calls above. First half (ControllaVersioneParametri): refuses a
 // database too old and brings the parameters version up. Second half (VerificaVersioneDb):
 // runs the upgrade steps that the stored database version needs, after a verified safety

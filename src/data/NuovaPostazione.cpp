@@ -1,30 +1,18 @@
 #include "NuovaPostazione.h"
 
 #include "Csv.h"
+#include "FileInstallati.h"
 #include "Postazione.h"
 #include "Riferimenti.h"
 #include "Sql.h"
 #include "UdmSoci.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-bool copia(const QString& da, const QString& a, QString* errore)
-{
-    QFile::remove(a);
-    if (!QFile::copy(da, a)) {
-        *errore = u"Impossibile copiare "_s + da + u" in "_s + a;
-        return false;
-    }
-    QFile::setPermissions(a, QFile::permissions(a) | QFile::WriteOwner);
-    return true;
-}
-
 bool caricaParametri(const QSqlDatabase& db, const QString& file, int anno, QString* errore)
 {
     QFile f(file);
@@ -37,8 +25,8 @@ bool caricaParametri(const QSqlDatabase& db, const QString& file, int anno, QStr
         return false;
     const QString a = QString::number(anno);
     Transazione t(db);
-    QSqlQuery q = Sql::prepara(
-        db, u"insert into parametri (PName, PType, PValue) values (:n, :t, :v)"_s);
+    QSqlQuery q =
+        Sql::prepara(db, u"insert into parametri (PName, PType, PValue) values (:n, :t, :v)"_s);
     for (qsizetype i = 1; i < righe.size(); ++i) {
         const QStringList& r = righe[i];
         if (r.size() < 3)
@@ -81,18 +69,9 @@ Esito crea(const QString& cartella, int anno, QString* errore)
         !Postazione::scriviUdl(dir.filePath(TDMSoci::UdlVariati), TDMSoci::DbVariati, &err))
         return fallito(u"Impossibile scrivere i file di collegamento: "_s + err);
 
-    for (const QString& nome : {Riferimenti::FileAteco, Riferimenti::FileIsa})
-        if (!copia(risorse + u"/ref/"_s + nome, dir.filePath(nome), &err))
+    for (const FileInstallati::File& f : FileInstallati::Elenco(risorse, dir.absolutePath()))
+        if (!FileInstallati::Copia(f.installato, f.postazione, &err))
             return fallito(err);
-    copia(risorse + u"/ref/PROVENANCE.md"_s, dir.filePath(u"PROVENANCE.md"_s), &err);
-
-    dir.mkpath(u"help"_s);
-    QDirIterator it(risorse + u"/help"_s, {u"*.txt"_s}, QDir::Files);
-    while (it.hasNext()) {
-        it.next();
-        if (!copia(it.filePath(), dir.filePath(u"help/"_s + it.fileName()), &err))
-            return fallito(err);
-    }
 
     const QString nomeConn = u"nuova_postazione_"_s + QString::number(quintptr(&err));
     {

@@ -108,13 +108,15 @@ QString cartellaRisorse()
     const QString env = qEnvironmentVariable("CORVALESI_RISORSE");
     if (!env.isEmpty())
         return env;
-    if (QCoreApplication::instance()) {
-        const QString installata =
-            QDir(QCoreApplication::applicationDirPath()).filePath(u"../share/corvalesi"_s);
-        if (QFileInfo::exists(installata + u"/help"_s))
-            return QDir(installata).absolutePath();
-    }
-    return QStringLiteral(CORVALESI_RISORSE_SORGENTE);
+    const QString base =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    const QString installata = QDir::cleanPath(base + u"/../share/corvalesi"_s);
+#ifdef CORVALESI_RISORSE_SORGENTE
+    // A development build run from its build tree.
+    if (!QFileInfo::exists(installata + u"/help"_s))
+        return QStringLiteral(CORVALESI_RISORSE_SORGENTE);
+#endif
+    return installata;
 }
 
 } // namespace Postazione

@@ -23,7 +23,8 @@ std::optional<DataLink> leggiUdl(const QString& percorso, QString* errore = null
 bool scriviUdl(const QString& percorso, const QString& dataSource, QString* errore = nullptr);
 
 // Folder of the resources shipped with the program (help texts, reference CSVs, pictures,
-// default parameters): $CORVALESI_RISORSE, the installed share folder, or the source tree.
+// default parameters): $CORVALESI_RISORSE, else share/corvalesi beside the program's bin
+// folder; a development build run from its build tree falls back to the source tree.
 QString cartellaRisorse();
 
 } // namespace Postazione

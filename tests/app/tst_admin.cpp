@@ -396,6 +396,34 @@ private slots:
         }
     }
 
+    // --help and --version answer on standard output with exit code 0; the usage lists every
+    // command.
+    void aiutoEVersione_data()
+    {
+        QTest::addColumn<QString>("opzione");
+        QTest::addColumn<QStringList>("attesi");
+        QTest::newRow("--help") << u"--help"_s
+                                << QStringList{u"Uso: corvalesi-admin COMANDO"_s,
+                                               u"  nuova-postazione CARTELLA"_s,
+                                               u"  pacchetto-sede CARTELLA"_s,
+                                               u"  esporta-riferimenti CARTELLA"_s};
+        QTest::newRow("-h") << u"-h"_s << QStringList{u"Uso: corvalesi-admin COMANDO"_s};
+        QTest::newRow("--version")
+            << u"--version"_s << QStringList{u"corvalesi-admin 6.1.1\n"_s, u"GPL"_s};
+    }
+    void aiutoEVersione()
+    {
+        QFETCH(QString, opzione);
+        QFETCH(QStringList, attesi);
+        const Esito e = admin({opzione});
+        QCOMPARE(e.codice, 0);
+        QCOMPARE(e.err, QString());
+        for (const QString& atteso : attesi)
+            QVERIFY2(e.out.contains(atteso), qPrintable(e.out));
+        for (const QString& riga : e.out.split(u'\n'))
+            QVERIFY2(riga.size() <= 80, qPrintable(riga));
+    }
+
     void usoErrato_data()
     {
         QTest::addColumn<QStringList>("argomenti");

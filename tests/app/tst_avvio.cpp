@@ -1,11 +1,13 @@
 #include "app/Avvio.h"
 #include "app/GrigliaSoci.h"
+#include "app/RigaComando.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
 #include "data/Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -168,5 +170,64 @@ private slots:
         QVERIFY(d.eventi.isEmpty());
     }
 };
+// The desktop program's command line.
+class TestRigaComando : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void analizza_data()
+    {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<bool>("aiuto");
+        QTest::addColumn<bool>("versione");
+        QTest::addColumn<QString>("file"); // relative to the current directory
+        QTest::addColumn<QString>("errore");
+        QTest::newRow("niente") << QStringList{} << false << false << u""_s << u""_s;
+        QTest::newRow("cartella e file")
+            << QStringList{u"--cartella"_s, u"/srv/p"_s, u"sede.parametri"_s} << false << false
+            << u"sede.parametri"_s << u""_s;
+        QTest::newRow("--cartella=")
+            << QStringList{u"--cartella=/srv/p"_s} << false << false << u""_s << u""_s;
+        QTest::newRow("--help vince su un errore")
+            << QStringList{u"--boh"_s, u"--help"_s} << true << false << u""_s << u""_s;
+        QTest::newRow("-h") << QStringList{u"-h"_s} << true << false << u""_s << u""_s;
+        QTest::newRow("--version")
+            << QStringList{u"--version"_s} << false << true << u""_s << u""_s;
+        QTest::newRow("opzione sconosciuta") << QStringList{u"--boh"_s} << false << false << u""_s
+                                             << u"Opzione sconosciuta: --boh"_s;
+        QTest::newRow("cartella mancante") << QStringList{u"--cartella"_s} << false << false
+                                           << u""_s << u"Manca la cartella dopo --cartella."_s;
+        QTest::newRow("due file") << QStringList{u"a.parametri"_s, u"b.parametri"_s} << false
+                                  << false << u""_s
+                                  << u"Si può aprire un solo file parametri alla volta."_s;
+    }
+    void analizza()
+    {
+        QFETCH(QStringList, argomenti);
+        QFETCH(bool, aiuto);
+        QFETCH(bool, versione);
+        QFETCH(QString, file);
+        QFETCH(QString, errore);
+        const auto a = RigaComando::Analizza(QStringList{u"corvalesi"_s} + argomenti);
+        QCOMPARE(a.aiuto, aiuto);
+        QCOMPARE(a.versione, versione);
+        QCOMPARE(a.fileParametri,
+                 file.isEmpty() ? QString() : QDir::current().absoluteFilePath(file));
+        QCOMPARE(a.errore, errore);
+    }
+
+    void testi()
+    {
+        const QString uso = RigaComando::UsoCorvalesi();
+        QVERIFY(uso.startsWith(u"Uso: corvalesi [--cartella CARTELLA] [FILE]\n"_s));
+        QVERIFY(uso.contains(u"\"Importa file parametri\""_s));
+        for (const QString& riga : uso.split(u'\n'))
+            QVERIFY2(riga.size() <= 80, qPrintable(riga));
+        QVERIFY(RigaComando::Versione(u"corvalesi"_s).startsWith(u"corvalesi 6.1.1\n"_s));
+    }
+};
+
 CORVALESI_REGISTRA_TEST(TestAvvio)
+CORVALESI_REGISTRA_TEST(TestRigaComando)
 #include "tst_avvio.moc"

@@ -246,6 +246,39 @@ private slots:
         QVERIFY(!finestra.isVisible());
         QCOMPARE(riga(p.db(), u"CODSEZ"_s), u"CODSEZ=STRING:S42"_s);
     }
+
+    // Opened on a file (from the file manager): the same question, no file dialog; a file that
+    // is not there is named.
+    void fileDato_data()
+    {
+        QTest::addColumn<bool>("esiste");
+        QTest::addColumn<bool>("fine");
+        QTest::newRow("importato") << true << true;
+        QTest::newRow("file inesistente") << false << false;
+    }
+    void fileDato()
+    {
+        QFETCH(bool, esiste);
+        QFETCH(bool, fine);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        TFSoci finestra(p.dm(), d);
+        QVERIFY(finestra.avvia());
+        finestra.show();
+        d.azzera();
+        d.risposte = {true};
+        const QString file = esiste ? scrivi(p.cartella(), corpo("U$CODSEZ$STRING$S42\r\n"))
+                                    : p.cartella() + u"/manca.parametri"_s;
+        finestra.ImportaFileParametri(file);
+        QCOMPARE(d.testi(u"domanda"_s).size(), 1);
+        QCOMPARE(d.testi(u"apri"_s).size(), 0);
+        QCOMPARE(finestra.isVisible(), !fine);
+        if (!esiste)
+            QCOMPARE(d.testi(u"messaggio"_s),
+                     QStringList{u"Il file parametri "_s + file + u" non è stato trovato."_s});
+        QCOMPARE(riga(p.db(), u"CODSEZ"_s).endsWith(u":S42"_s), esiste);
+    }
 };
 CORVALESI_REGISTRA_TEST(TestImportaParametri)
 #include "tst_importaparametri.moc"

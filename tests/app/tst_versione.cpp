@@ -10,7 +10,10 @@
 #include "data/Riferimenti.h"
 #include "data/Sql.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -284,6 +287,73 @@ private slots:
         QVERIFY(v.VerificaVersioneDb());
         QCOMPARE(parametro(p.db(), u"PARVERSION"_s), u"610"_s);
         QCOMPARE(parametro(p.db(), u"DBVERSION"_s), u"611"_s);
+    }
+
+    // A package upgrade with one more ISA row and a new help text, on a workstation whose
+    // database still needs step 611: the start refreshes the folder's copies before the
+    // upgrade reads them; the old copies stay beside until the upgrade has succeeded.
+    void aggiornamentoConFileInstallatiNuovi_data()
+    {
+        QTest::addColumn<QByteArray>("rigaIsa"); // appended to the installed ISA.csv
+        QTest::addColumn<int>("dbFinale");
+        QTest::addColumn<bool>("precedentiTenuti");
+        QTest::newRow("riuscito")
+            << QByteArray("2019,Commercio,AM03U,Commercio al dettaglio ambulante,47.81.01\r\n")
+            << 611 << false;
+        QTest::newRow("file nuovo errato: l'aggiornamento si ripete al prossimo avvio")
+            << QByteArray("2018,\"aperta\r\n") << 600 << true;
+    }
+    void aggiornamentoConFileInstallatiNuovi()
+    {
+        QFETCH(QByteArray, rigaIsa);
+        QFETCH(int, dbFinale);
+        QFETCH(bool, precedentiTenuti);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        portaAVersione(p.db(), 600);
+        const QString isa = p.cartella() + u"/ISA.csv"_s;
+        const int righeVecchie = righeFile(isa);
+
+        // The newer installation: the folder's files, two of them changed, all newer.
+        QTemporaryDir installazione;
+        const QString risorse = installazione.path();
+        const QDateTime dopo = QDateTime::currentDateTime().addSecs(3600);
+        const QStringList nomi = {u"Ateco2007.csv"_s, u"ISA.csv"_s, u"help/About.txt"_s};
+        for (const QString& nome : nomi) {
+            const QString destinazione =
+                risorse + (nome.startsWith(u"help"_s) ? u"/"_s : u"/ref/"_s) + nome;
+            QDir().mkpath(QFileInfo(destinazione).absolutePath());
+            QVERIFY(QFile::copy(p.cartella() + u'/' + nome, destinazione));
+            QFile f(destinazione);
+            QVERIFY(f.open(QIODevice::Append));
+            if (nome == u"ISA.csv"_s)
+                f.write(rigaIsa);
+            else if (nome.startsWith(u"help"_s))
+                f.write("\nTesto aggiunto dalla nuova versione.\n");
+            QVERIFY(f.setFileTime(dopo, QFileDevice::FileModificationTime));
+        }
+
+        DialoghiScriptati d;
+        AggiornaFileInstallati(risorse, p.cartella(), d);
+        QVERIFY2(d.tutti().isEmpty(), qPrintable(d.tutti().join(u'|')));
+        TDatiSys dati;
+        VersioniDb versioni;
+        QVERIFY(CaricaDatiSys(p.dm(), d, dati, versioni));
+        ConcludiFileInstallati(risorse, p.cartella(), versioni);
+
+        QCOMPARE(parametro(p.db(), u"DBVERSION"_s), QString::number(dbFinale));
+        QCOMPARE(versioni.DbVersion, dbFinale);
+        if (dbFinale == 611)
+            QCOMPARE(Sql::valore(p.db(), u"select count(*) from ISA"_s).toInt(), righeVecchie + 1);
+        else
+            QCOMPARE(d.testi(u"messaggio"_s).size(), 1);
+        QFile aiuto(p.cartella() + u"/help/About.txt"_s);
+        QVERIFY(aiuto.open(QIODevice::ReadOnly));
+        QVERIFY(aiuto.readAll().endsWith("Testo aggiunto dalla nuova versione.\n"));
+        for (const QString& nome : {u"ISA.csv"_s, u"help/About.txt"_s})
+            QCOMPARE(QFileInfo::exists(p.cartella() + u'/' + nome + u".precedente"_s),
+                     precedentiTenuti);
+        QVERIFY(!QFileInfo::exists(p.cartella() + u"/Ateco2007.csv.precedente"_s));
     }
 
     void fileRiferimentoErrato_data()
