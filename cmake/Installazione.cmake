@@ -50,9 +50,8 @@ set(CPACK_PACKAGE_CONTACT "Corvalesi maintainers <maintainers@users.noreply.c-se
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://c-seed-390828cd.example/corvalesi/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "registro degli associati di una sezione dell'associazione")
-# Lines of at most 80 characters, as Debian's tools show them.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Programma da scrivania, in italiano, con cui una sezione dell'associazione
+# Lines of at most 80 characters, as Debian's tools show them; CPack puts the summary first.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Programma da scrivania, in italiano, con cui una sezione dell'associazione
 tiene il registro degli associati e le pratiche che li riguardano: controlli
 di codice fiscale e partita IVA, ricevute annuali con tariffario e bollo,
 verbali di asseverazione ISA e contratti, documenti stampati e PDF,

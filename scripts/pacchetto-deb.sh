@@ -18,8 +18,11 @@ cmake -S "$radice" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVALESI_T
 cmake --build "$build" -j "$(nproc)" --target corvalesi corvalesi-admin corvalesi_documentazione
 (cd "$build" && cpack -G DEB -B "$build" >/dev/null)
 deb="$(ls "$build"/corvalesi_*_amd64.deb)"
-if grep -qF "$radice" "$build/src/app/corvalesi" "$build/src/app/corvalesi-admin"; then
-  echo "ERRORE: i programmi contengono il percorso $radice" >&2
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+dpkg-deb -x "$deb" "$tmp"
+if grep -rlF "$radice" "$tmp/usr/bin"; then
+  echo "ERRORE: i programmi del pacchetto contengono il percorso $radice" >&2
   exit 1
 fi
 if command -v lintian >/dev/null; then

@@ -13,6 +13,7 @@ build="$(cd "${1:-$radice/build}" && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 errore() { echo "ERRORE: $*" >&2; exit 1; }
+export LC_ALL=C.UTF-8
 
 (cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1) ||
   { cat "$tmp/cpack.log" >&2; errore "cpack non ha costruito il pacchetto"; }
@@ -97,9 +98,12 @@ for programma in corvalesi corvalesi-admin; do
   grep -q "^$programma (1) " <<<"$trovate" || errore "man -k corvalesi non trova $programma: $trovate"
 done
 
+# The programs of a development build lack Debian's hardening flags: pacchetto-deb.sh adds
+# them and runs lintian without exceptions.
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning "$deb" ||
-    errore "lintian segnala errori o avvertimenti"
+  lintian --fail-on error,warning \
+    --suppress-tags hardening-no-relro,hardening-no-fortify-functions,hardening-no-bindnow \
+    "$deb" || errore "lintian segnala errori o avvertimenti"
 fi
 
 # Installed in a scratch root: the program must find share/corvalesi beside its bin folder,

@@ -14,14 +14,10 @@ Argomenti Analizza(const QStringList& argomenti)
     QStringList file;
     for (qsizetype i = 1; i < argomenti.size(); ++i) {
         const QString& arg = argomenti[i];
-        if (arg == u"--help"_s || arg == u"-h"_s) {
-            a.aiuto = true;
-            return a;
-        }
-        if (arg == u"--version"_s) {
-            a.versione = true;
-            return a;
-        }
+        if (arg == u"--help"_s || arg == u"-h"_s)
+            return Argomenti{.aiuto = true};
+        if (arg == u"--version"_s)
+            return Argomenti{.versione = true};
         // The folder itself is read by Postazione::risolvi.
         if (arg == u"--cartella"_s) {
             if (++i >= argomenti.size())
