@@ -64,7 +64,7 @@ grep -qx 'application/x-corvalesi-parametri:\*\.parametri' "$tmp/mime/globs" ||
 
 # One version everywhere: the project, the changelog's last entry, the latest release listed
 # for the software centres.
-zcat "$r/usr/share/doc/corvalesi/changelog.gz" | head -1 | grep -q "^corvalesi ($versione) " ||
+zcat "$r/usr/share/doc/corvalesi/changelog.gz" | sed -n 1p | grep "^corvalesi ($versione) " >/dev/null ||
   errore "la prima voce di changelog.gz non è la versione $versione"
 grep -q "<release version=\"$versione\"" \
   "$r/usr/share/metainfo/example.c_seed_390828cd.corvalesi.metainfo.xml" ||
@@ -83,12 +83,12 @@ fi
 for programma in corvalesi corvalesi-admin; do
   for opzione in --help --version; do
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$r/usr/bin/$programma" "$opzione" \
-      >"$tmp/out" 2>"$tmp/err" || errore "$programma $opzione non esce con 0"
+      >"$tmp/out$opzione" 2>"$tmp/err" || errore "$programma $opzione non esce con 0"
     [ ! -s "$tmp/err" ] || errore "$programma $opzione scrive sullo standard error: $(cat "$tmp/err")"
   done
-  "$r/usr/bin/$programma" --help | grep -q "^Uso: $programma " || errore "$programma --help"
-  "$r/usr/bin/$programma" --version | head -1 | grep -qx "$programma $versione" ||
-    errore "$programma --version"
+  grep -q "^Uso: $programma " "$tmp/out--help" || errore "$programma --help: $(cat "$tmp/out--help")"
+  [ "$(sed -n 1p "$tmp/out--version")" = "$programma $versione" ] ||
+    errore "$programma --version: $(cat "$tmp/out--version")"
   man --warnings -E UTF-8 -l "$r/usr/share/man/man1/$programma.1.gz" >/dev/null 2>"$tmp/err"
   [ ! -s "$tmp/err" ] || errore "pagina di manuale di $programma: $(cat "$tmp/err")"
 done
