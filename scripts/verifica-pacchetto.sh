@@ -58,7 +58,7 @@ grep -q '^MimeType=application/x-corvalesi-parametri;' "$r/usr/share/application
   errore "la voce di menu non apre i file parametri"
 mkdir -p "$tmp/mime/packages"
 cp "$r/usr/share/mime/packages/corvalesi.xml" "$tmp/mime/packages/"
-update-mime-database "$tmp/mime"
+update-mime-database "$tmp/mime" >/dev/null 2>&1 || errore "update-mime-database non accetta il tipo dei file parametri"
 grep -qx 'application/x-corvalesi-parametri:\*\.parametri' "$tmp/mime/globs" ||
   errore "il tipo dei file parametri non riconosce *.parametri"
 

@@ -14,10 +14,12 @@ Argomenti Analizza(const QStringList& argomenti)
     QStringList file;
     for (qsizetype i = 1; i < argomenti.size(); ++i) {
         const QString& arg = argomenti[i];
-        if (arg == u"--help"_s || arg == u"-h"_s)
-            return Argomenti{.aiuto = true};
-        if (arg == u"--version"_s)
-            return Argomenti{.versione = true};
+        if (arg == u"--help"_s || arg == u"-h"_s || arg == u"--version"_s) {
+            Argomenti solo;
+            solo.aiuto = arg != u"--version"_s;
+            solo.versione = !solo.aiuto;
+            return solo;
+        }
         // The folder itself is read by Postazione::risolvi.
         if (arg == u"--cartella"_s) {
             if (++i >= argomenti.size())
