@@ -330,6 +330,7 @@ private slots:
                 f.write(rigaIsa);
             else if (nome.startsWith(u"help"_s))
                 f.write("\nTesto aggiunto dalla nuova versione.\n");
+            f.flush(); // a write flushed later would set the time anew
             QVERIFY(f.setFileTime(dopo, QFileDevice::FileModificationTime));
         }
 

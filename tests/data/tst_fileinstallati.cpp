@@ -21,6 +21,7 @@ void scrivi(const QString& percorso, const QByteArray& contenuto, const QDateTim
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contenuto);
+    f.flush(); // a write flushed later would set the time anew
     if (modificato.isValid())
         QVERIFY(f.setFileTime(modificato, QFileDevice::FileModificationTime));
 }
