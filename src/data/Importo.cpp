@@ -14,48 +14,103 @@ Importo Importo::per(double fattore) const
     return daDouble(euro() * fattore);
 }
 
-std::optional<Importo> Importo::daTesto(const QString& testo)
+QString MsgImportoIllegibile(const QString& testo)
+{
+    return u"L'importo \""_s + testo.trimmed() +
+           u"\" non è leggibile: scrivere i decimali dopo la virgola, ad esempio 1.234,56 "
+           "oppure 12,50."_s;
+}
+
+namespace {
+bool soloCifre(QStringView t)
+{
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Digits split by points into groups of three after a first group of one to three: the
+// points are thousands separators.
+bool gruppiMigliaia(const QStringList& gruppi)
+{
+    if (gruppi.size() < 2 || gruppi[0].isEmpty() || gruppi[0].size() > 3)
+        return false;
+    for (qsizetype i = 1; i < gruppi.size(); ++i)
+        if (gruppi[i].size() != 3)
+            return false;
+    return true;
+}
+} // namespace
+
+std::optional<Importo::Cifre> Importo::cifre(const QString& testo)
 {
     QString t = testo.trimmed();
     t.remove(u'€');
     t = t.trimmed();
-    if (t.isEmpty())
-        return Importo();
-    bool negativo = false;
-    if (t.startsWith(u'-')) {
-        negativo = true;
-        t = t.mid(1);
-    } else if (t.startsWith(u'+')) {
+    Cifre c;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        c.negativo = t.startsWith(u'-');
         t = t.mid(1);
     }
-    // The comma is the decimal separator; points are thousands separators.
+    if (t.isEmpty() || !soloCifre(QString(t).remove(u'.').remove(u',')))
+        return std::nullopt;
+    if (t.count(u',') > 1)
+        return std::nullopt;
     const qsizetype virgola = t.indexOf(u',');
-    QString intera = virgola < 0 ? t : t.left(virgola);
-    QString decimali = virgola < 0 ? QString() : t.mid(virgola + 1);
-    if (intera.contains(u'.')) {
-        const QStringList gruppi = intera.split(u'.');
-        for (qsizetype i = 1; i < gruppi.size(); ++i)
-            if (gruppi[i].size() != 3)
+    if (virgola >= 0) {
+        // With a comma the comma is the decimal separator and points group thousands.
+        c.intere = t.left(virgola);
+        c.decimali = t.mid(virgola + 1);
+        if (c.decimali.contains(u'.'))
+            return std::nullopt;
+        if (c.intere.contains(u'.')) {
+            const QStringList gruppi = c.intere.split(u'.');
+            if (!gruppiMigliaia(gruppi))
                 return std::nullopt;
-        intera = gruppi.join(QString());
+            c.intere = gruppi.join(QString());
+        }
+    } else if (t.contains(u'.')) {
+        const QStringList gruppi = t.split(u'.');
+        if (gruppi.size() > 2) {
+            // Two points or more can only group thousands.
+            if (!gruppiMigliaia(gruppi))
+                return std::nullopt;
+            c.intere = gruppi.join(QString());
+        } else {
+            // One point: a decimal point, unless it could as well group thousands.
+            if (gruppiMigliaia(gruppi) && !gruppi[0].startsWith(u'0'))
+                return std::nullopt;
+            c.intere = gruppi[0];
+            c.decimali = gruppi[1];
+        }
+    } else {
+        c.intere = t;
     }
-    if (intera.isEmpty() && decimali.isEmpty())
+    if (c.intere.isEmpty() && c.decimali.isEmpty())
         return std::nullopt;
-    for (QChar c : intera)
-        if (!c.isDigit() || c.unicode() > 127)
-            return std::nullopt;
-    for (QChar c : decimali)
-        if (!c.isDigit() || c.unicode() > 127)
-            return std::nullopt;
-    if (intera.size() > 14)
+    return c;
+}
+
+std::optional<Importo> Importo::daTesto(const QString& testo)
+{
+    if (testo.trimmed().isEmpty())
+        return Importo();
+    const auto c = cifre(testo);
+    if (!c || c->intere.size() > 14)
         return std::nullopt;
-    qint64 valore = intera.isEmpty() ? 0 : intera.toLongLong() * 10000;
+    qint64 valore = c->intere.isEmpty() ? 0 : c->intere.toLongLong() * 10000;
     // Beyond four decimals the amount is rounded half up on the fifth digit.
-    const QString d4 = QString(decimali + u"0000"_s).left(4);
-    valore += d4.toLongLong();
-    if (decimali.size() > 4 && decimali.at(4).digitValue() >= 5)
+    valore += QString(c->decimali + u"0000"_s).left(4).toLongLong();
+    if (c->decimali.size() > 4 && c->decimali.at(4).digitValue() >= 5)
         valore += 1;
-    return Importo(negativo ? -valore : valore);
+    return Importo(c->negativo ? -valore : valore);
+}
+
+Importo Importo::alCentesimo() const
+{
+    const qint64 a = (std::llabs(m_d) + 50) / 100 * 100;
+    return Importo(m_d < 0 ? -a : a);
 }
 
 QString Importo::testoSemplice() const

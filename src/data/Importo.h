@@ -5,6 +5,9 @@
 #include <compare>
 #include <optional>
 
+// The one message for an amount that cannot be read, with the text as typed.
+QString MsgImportoIllegibile(const QString& testo);
+
 // Money as an exact count of ten-thousandths of a euro (the stored form of a Currency
 // column). Shown and typed with two decimals and the Italian separators.
 class Importo
@@ -16,10 +19,28 @@ public:
     // Rounds half away from zero to the nearest ten-thousandth.
     static Importo daDouble(double euro);
 
-    // Parses "1.234,56", "1234,56", "300,00", "-5", "12,3456". An empty text is 0,00 (as the
-    // amount texts of the fee schedule and of the dialogs count it). Returns nothing when the
-    // text is not an amount.
+    // The one reading of an amount typed or kept as text, for every field and file:
+    // "12,50", "12.50", "1.234,56", "1.234.567", "1234", "-5", "€ 7,5", blanks around. A dot
+    // is a decimal point only where it cannot be a thousands separator: "12.500" (twelve
+    // thousand five hundred to an Italian, twelve and a half to others) is refused, as are
+    // "1.234.5", "12,5,0" and letters. Up to four decimals are kept, a fifth rounds half up.
+    // An empty text is 0,00 (the dialogs and typed fields count it so); nothing when the text
+    // cannot be read unambiguously.
     static std::optional<Importo> daTesto(const QString& testo);
+
+    // The same reading for any decimal number (a rate, a multiplier): sign, integer digits and
+    // decimal digits, the separators already resolved. Nothing for an empty or unreadable text.
+    struct Cifre
+    {
+        bool negativo = false;
+        QString intere;   // without thousands separators; may be empty (",5")
+        QString decimali; // may be empty
+    };
+    static std::optional<Cifre> cifre(const QString& testo);
+
+    // Rounded half away from zero to the cent: a fee computed from a rate is charged, stored
+    // and printed as this.
+    Importo alCentesimo() const;
 
     // Column value as stored (INTEGER ten-thousandths); Null reads as 0.
     static Importo daDb(const QVariant& v) { return Importo(v.toLongLong()); }

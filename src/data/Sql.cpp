@@ -78,10 +78,16 @@ QVariant perDb(const QDate& d)
 
 } // namespace Sql
 
-Transazione::Transazione(const QSqlDatabase& db) : m_db(db)
+Transazione::Transazione(const QSqlDatabase& db, Modo modo) : m_db(db)
 {
-    if (!m_db.transaction())
+    if (modo == Modo::Scrittura) {
+        // The driver's commit and rollback end it as they end their own.
+        QSqlQuery q(m_db);
+        if (!q.exec(u"BEGIN IMMEDIATE"_s))
+            throw ErroreDb(testoErrore(q.lastError()));
+    } else if (!m_db.transaction()) {
         throw ErroreDb(testoErrore(m_db.lastError()));
+    }
     m_aperta = true;
 }
 

@@ -46,7 +46,14 @@ QVariant perDb(const QDate& d); // Null for an invalid date
 class Transazione
 {
 public:
-    explicit Transazione(const QSqlDatabase& db);
+    // Scrittura takes the write lock at the start (BEGIN IMMEDIATE): what is read inside
+    // stays true until the commit, even with another program writing the same file.
+    enum class Modo
+    {
+        Normale,
+        Scrittura
+    };
+    explicit Transazione(const QSqlDatabase& db, Modo modo = Modo::Normale);
     ~Transazione();
     Transazione(const Transazione&) = delete;
     Transazione& operator=(const Transazione&) = delete;

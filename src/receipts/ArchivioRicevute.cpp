@@ -14,6 +14,9 @@ const QString kUnaRicev =
     "anno=:pannoSoc and idsezione=:pidsezione"_s;
 const QString kSelRic =
     u"select * from ricevute where IdSocio=:CodSocio order by anno desc, numricev desc"_s;
+// Numbers are digits kept as text: leading zeros do not make another number.
+const QString kConNumero = u"select * from ricevute where anno=:anno and "
+                           "ltrim(trim(NumRicev), '0')=:numero limit 1"_s;
 const QString kInserisci =
     u"insert into ricevute (idsocio, NumRicev, Anno, Dataricev, quotaass, quotaint, quotasupp, "
     "quotaASL, quotastraord, quotavisto, NumSoci, quotaassev, Altro, quotaaltro, AssevVolume, "
@@ -86,6 +89,20 @@ std::optional<RecRicevuta> cerca(const QSqlDatabase& db, int idsocio, const QStr
                                {u":pnumric"_s, numero},
                                {u":pannoSoc"_s, anno},
                                {u":pidsezione"_s, sezione}});
+    if (!q.next())
+        return std::nullopt;
+    RecRicevuta r = leggi(q);
+    q.finish();
+    return r;
+}
+
+std::optional<RecRicevuta> conNumero(const QSqlDatabase& db, const QString& numero,
+                                     const QString& anno)
+{
+    QString n = numero.trimmed();
+    while (n.startsWith(u'0'))
+        n.remove(0, 1);
+    QSqlQuery q = Sql::esegui(db, kConNumero, {{u":anno"_s, anno}, {u":numero"_s, n}});
     if (!q.next())
         return std::nullopt;
     RecRicevuta r = leggi(q);

@@ -39,6 +39,10 @@ namespace ArchivioRicevute {
 // The receipt of a member by number, year and section (`UnaRicev`).
 std::optional<RecRicevuta> cerca(const QSqlDatabase& db, int idsocio, const QString& numero,
                                  const QString& anno, const QString& sezione);
+// A receipt of the year that holds the number, compared as a number ("057" is 57), whatever
+// its member or section; nothing when the number is free in that year.
+std::optional<RecRicevuta> conNumero(const QSqlDatabase& db, const QString& numero,
+                                     const QString& anno);
 // A new row with every column.
 void inserisci(const QSqlDatabase& db, const RecRicevuta& r);
 // Rewrites amounts, NumSoci, AssevVolume, VCUnico, Altro, FlagVariato and Dataricev of the row

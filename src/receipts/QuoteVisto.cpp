@@ -1,6 +1,5 @@
 #include "QuoteVisto.h"
 
-#include <QRegularExpression>
 #include <array>
 #include <span>
 
@@ -98,23 +97,23 @@ Fascia fascia(int tipo, Importo credito)
 
 std::optional<Importo> quotaAliquota(Importo credito, const QString& aliquota)
 {
-    static const QRegularExpression formato(u"^\\s*([0-9]*)(?:,([0-9]*))?\\s*$"_s);
-    const auto m = formato.match(aliquota);
-    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+    const auto c = Importo::cifre(aliquota);
+    if (!c || c->negativo)
         return std::nullopt;
-    const QString intera = m.captured(1);
-    const QString decimali = m.captured(2);
+    const QString intera = c->intere;
+    const QString decimali = c->decimali;
     if (intera.size() + decimali.size() > 18 || decimali.size() > 15)
         return std::nullopt;
-    // rate = n / 10^scala; fee = credit * n * 122 / (10^scala * 100), in ten-thousandths.
+    // rate = n / 10^scala; fee = credit * n * 122 / (10^scala * 100), in cents of the
+    // ten-thousandths: the fee is charged to the cent, rounded half away from zero.
     __extension__ typedef __int128 Intero;
     const Intero n = QString(intera + decimali).toLongLong();
-    Intero divisore = 100;
+    Intero divisore = 100 * 100;
     for (qsizetype i = 0; i < decimali.size(); ++i)
         divisore *= 10;
     const Intero prodotto = Intero(credito.decimillesimi()) * n * 122;
     const Intero a = prodotto < 0 ? -prodotto : prodotto;
-    Intero q = (a + divisore / 2) / divisore;
+    Intero q = (a + divisore / 2) / divisore * 100;
     if (prodotto < 0)
         q = -q;
     return Importo::daDecimillesimi(qint64(q));
@@ -126,8 +125,12 @@ std::optional<QString> quota(const TDatiSys& dati, int tipo, Importo credito)
     if (!f.valore)
         return std::nullopt;
     const QString& testo = dati.*f.valore;
-    if (!f.aliquota)
+    if (!f.aliquota) {
+        // A band whose fee is not set is not a free visa.
+        if (testo.trimmed().isEmpty() || !Importo::daTesto(testo))
+            return std::nullopt;
         return testo;
+    }
     const auto v = quotaAliquota(credito, testo);
     if (!v)
         return std::nullopt;

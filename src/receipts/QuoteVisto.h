@@ -33,11 +33,13 @@ struct Fascia
 Fascia fascia(int tipo, Importo credito);
 
 // The fee as the dialog hands it to the editor: a band's text unchanged, or the top band's
-// product in the decimal-comma form. Nothing when the top band's rate is not a number.
+// product in the decimal-comma form. Nothing when the band's fee or rate is not set or cannot
+// be read.
 std::optional<QString> quota(const TDatiSys& dati, int tipo, Importo credito);
 
-// credit x rate x 1,22, exact to the ten-thousandth (half away from zero). The rate is a
-// decimal-comma text ("0,004"); nothing when it is not a number.
+// credit x rate x 1,22 rounded to the cent (half away from zero), so that what is stored,
+// exported and summed is what the receipt prints. The rate is read as every amount is
+// ("0,004", "0.004"); nothing when it cannot be read.
 std::optional<Importo> quotaAliquota(Importo credito, const QString& aliquota);
 
 } // namespace QuoteVisto

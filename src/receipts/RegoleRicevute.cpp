@@ -22,12 +22,38 @@ std::optional<QString> TestoQuotaAssociativa(const TDatiSys& dati, int tipoSocio
 
 std::optional<Importo> ImportoDaQuota(const QString& testo)
 {
+    if (testo.trimmed().isEmpty())
+        return std::nullopt;
     return Importo::daTesto(testo);
 }
 
 QString MsgImportoNonValido(const QString& testo)
 {
+    if (testo.trimmed().isEmpty())
+        return u"La quota non è impostata nei parametri per l'anno di competenza: non posso "
+               "calcolare l'importo. Contattare l'assistenza."_s;
     return u"'"_s + testo + u"' non è un importo valido: controllare le quote nei parametri."_s;
+}
+
+std::optional<QString> ImportoNegativo(const VociRicevuta& v, Importo totale)
+{
+    const std::pair<const char*, Importo> righe[] = {
+        {"Quota Associativa", v.quotaAss},
+        {"Contributo Ass.vo Integrativo", v.quotaInt},
+        {"Contributo Ass.vo Supplettivo", v.quotaSupp},
+        {"Contributo Ass.vo assistenza sindacale e lavoro", v.quotaASL},
+        {"Contributo Ass.vo Straordinario", v.quotaStraord},
+        {"Visto Confor. X CAF", v.quotaVisto},
+        {"Asseverazione Studi di Settore", v.quotaAssev},
+        {"Altro", v.quotaAltro},
+        {"Totale", totale},
+    };
+    for (const auto& [voce, importo] : righe)
+        if (importo < Importo())
+            return u"La riga \""_s + QString::fromUtf8(voce) + u"\" vale "_s + importo.testo() +
+                   u": una ricevuta non può avere importi negativi. Correggere l'importo e "
+                   "riprovare."_s;
+    return std::nullopt;
 }
 
 Importo CalcolaBollo(int anno, Importo quotaAss, Importo totContributi, Importo totPartiteGiro,

@@ -17,11 +17,12 @@ inline const QString MsgQuotaAssociativaMancante = QStringLiteral(
 // types that pay no membership fee (private, CST, no type).
 std::optional<QString> TestoQuotaAssociativa(const TDatiSys& dati, int tipoSocio);
 
-// An amount text of the fee schedule or of a dialog as a number: an empty text is 0,00;
-// nothing when the text is not an amount.
+// An amount of the fee schedule: nothing when the text is empty (the fee is not set for the
+// year) or cannot be read, so that a missing fee stops what needs it instead of counting 0.
 std::optional<Importo> ImportoDaQuota(const QString& testo);
-// The error shown when an amount text of the schedule is not a number.
+// The error shown when an amount of the schedule is not set or not a number.
 QString MsgImportoNonValido(const QString& testo);
+
 
 // Stamp duty of a receipt. `totContributi` is the five associative amounts (membership fee
 // included), `totPartiteGiro` visa + attestation + other. A new receipt, or any receipt from
@@ -61,3 +62,7 @@ struct TotaliRicevuta
 // 01/01/1999 for the stamp duty; the year is the working year.
 TotaliRicevuta RicalcolaTotali(const VociRicevuta& voci, const QString& annoSoc,
                                const QString& numero, const QString& cifreData, bool nuovaRic);
+
+// The first line of a receipt whose amount is below 0, as the message that refuses the
+// receipt; nothing when every line and the total are 0 or more.
+std::optional<QString> ImportoNegativo(const VociRicevuta& voci, Importo totale);

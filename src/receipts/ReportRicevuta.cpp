@@ -1,5 +1,7 @@
 #include "ReportRicevuta.h"
 
+#include "report/Renderer.h"
+
 #include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
@@ -187,5 +189,9 @@ Report::Documento CostruisciReportRicevuta(const DatiStampaRicevuta& d)
     memo.nome = u"MEMO"_s;
     memo.rientro = 1;
     memo.ritaglia = true;
+    // The editor accepts eight lines; the box holds seven at 8 pt, so the notes shrink until
+    // they fit, down to a floor below which they would not be legible.
+    while (memo.carattere.punti > 5 && Report::AltezzaTesto(memo) > memo.rett.height())
+        memo.carattere.punti -= 0.5;
     return doc;
 }

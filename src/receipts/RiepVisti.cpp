@@ -27,11 +27,13 @@ std::vector<Riga> Righe(const QSqlDatabase& db, const QString& anno)
         r.idsocio = q.value(0).toLongLong();
         r.ditta = q.value(1).toString();
         r.anno = q.value(2).toString();
-        r.TotQA = Importo::daDb(q.value(3));
-        r.TotCI = Importo::daDb(q.value(4));
+        // Rows are printed to the cent and the totals add what is printed: fractions of a cent
+        // kept by older receipts cannot make TOTALI differ from the sum of its rows.
+        r.TotQA = Importo::daDb(q.value(3)).alCentesimo();
+        r.TotCI = Importo::daDb(q.value(4)).alCentesimo();
         r.TotSoci = q.value(5).toLongLong();
-        r.TotVisti = Importo::daDb(q.value(6));
-        r.TotAssev = Importo::daDb(q.value(7));
+        r.TotVisti = Importo::daDb(q.value(6)).alCentesimo();
+        r.TotAssev = Importo::daDb(q.value(7)).alCentesimo();
         righe.push_back(r);
     }
     return righe;

@@ -34,6 +34,7 @@ TFParRiepVisti::TFParRiepVisti(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& 
         auto* c = new CampoImporto(box);
         c->setObjectName(nome);
         c->setImporto({});
+        c->segnalaErrori(m_dialoghi);
         fl->addRow(etichetta, c);
         return c;
     };
@@ -67,11 +68,8 @@ RiepVisti::Versato TFParRiepVisti::versato() const
 void TFParRiepVisti::BtnStampaRepVistiClick()
 {
     for (CampoImporto* c : {EdvQass, EDVVistiCI, EDVVistiQV, EDVVistiQAssev})
-        if (!c->valido()) {
-            m_dialoghi.errore(u"Importo non valido."_s);
-            c->setFocus(Qt::OtherFocusReason);
+        if (!c->verifica())
             return;
-        }
     try {
         m_dialoghi.attesa(true);
         const Report::Documento doc =

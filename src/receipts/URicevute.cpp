@@ -1,5 +1,6 @@
 #include "URicevute.h"
 
+#include "ContatoreRicevute.h"
 #include "UVCAssWrk.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
@@ -110,6 +111,8 @@ void TFRicevute::costruisci()
     m_btnStampa = new QPushButton(u"Stampa Ricevuta"_s, this);
     m_btnStampa->setObjectName(u"BtnStampaRic"_s);
     m_btnStampa->setAutoDefault(false);
+    for (CampoImporto* c : {m_CAS, m_CAASL, m_CASt, m_altro})
+        c->segnalaErrori(m_dialoghi);
 
     // The attestation of sector studies is retired: its line stays, hidden.
     m_cbAssev->setVisible(false);
@@ -252,34 +255,53 @@ int TFRicevute::annoCorrente() const
     return ok ? a : QDate::currentDate().year();
 }
 
-Importo TFRicevute::importoSchedario(const QString& testo)
+std::optional<Importo> TFRicevute::importoSchedario(const QString& testo)
 {
     if (const auto v = ImportoDaQuota(testo))
         return *v;
     m_dialoghi.errore(MsgImportoNonValido(testo));
-    return {};
+    return std::nullopt;
 }
 
-Importo TFRicevute::quotaAssociativa()
+std::optional<Importo> TFRicevute::quotaAssociativa()
 {
     const auto testo = TestoQuotaAssociativa(m_dati, TipoSocio);
     if (!testo) {
         m_dialoghi.messaggio(MsgQuotaAssociativaMancante);
-        return {};
+        return Importo();
     }
     return importoSchedario(*testo);
 }
 
+void TFRicevute::spunta(QCheckBox* casella, bool spuntata)
+{
+    const QSignalBlocker b(casella);
+    casella->setChecked(spuntata);
+}
+
 void TFRicevute::CBQAClick()
 {
-    m_QA = m_cbQA->isChecked() ? quotaAssociativa() : Importo();
+    m_QA = Importo();
+    if (m_cbQA->isChecked()) {
+        // A fee missing from the schedule is not a fee of 0: the line is not charged.
+        if (const auto v = quotaAssociativa())
+            m_QA = *v;
+        else
+            spunta(m_cbQA, false);
+    }
     m_QAedit->setImporto(m_QA);
     RicalcolaTotali();
 }
 
 void TFRicevute::CBCAIClick()
 {
-    m_CAI = m_cbCAI->isChecked() ? importoSchedario(m_dati.QuotaInt) : Importo();
+    m_CAI = Importo();
+    if (m_cbCAI->isChecked()) {
+        if (const auto v = importoSchedario(m_dati.QuotaInt))
+            m_CAI = *v;
+        else
+            spunta(m_cbCAI, false);
+    }
     m_CAIedit->setImporto(m_CAI);
     RicalcolaTotali();
 }
@@ -299,14 +321,19 @@ void TFRicevute::CBVistoClick()
             RicalcolaTotali();
             return;
         }
-        m_Visti = ImportoVisto();
+        // Without its supplementary amount the visa cannot be charged.
+        const auto supp = importoSchedario(m_dati.QuotaVisto_Supp);
+        m_Visti = supp ? ImportoVisto() : Importo();
+        if (!supp)
+            spunta(m_cbVisto, false);
         m_vistiEdit->setImporto(m_Visti);
         if (m_Visti > Importo())
-            m_CAS->setImporto(m_CAS->importo() + importoSchedario(m_dati.QuotaVisto_Supp));
+            m_CAS->setImporto(m_CAS->importo() + *supp);
     } else if (m_Visti > Importo()) {
         m_Visti = Importo();
         m_vistiEdit->setImporto(m_Visti);
-        m_CAS->setImporto(m_CAS->importo() - importoSchedario(m_dati.QuotaVisto_Supp));
+        if (const auto supp = importoSchedario(m_dati.QuotaVisto_Supp))
+            m_CAS->setImporto(m_CAS->importo() - *supp);
     }
     RicalcolaTotali();
 }
@@ -330,7 +357,11 @@ Importo TFRicevute::ImportoVisto()
         m_cbVisto->setChecked(false);
     }
     const QString testo = esito.ImportoVistoScelto.isEmpty() ? u"0,00"_s : esito.ImportoVistoScelto;
-    return importoSchedario(testo);
+    if (const auto v = Importo::daTesto(testo))
+        return *v;
+    m_dialoghi.errore(MsgImportoNonValido(testo));
+    spunta(m_cbVisto, false);
+    return {};
 }
 
 Importo TFRicevute::ImportoAsseverazione()
@@ -385,14 +416,11 @@ void TFRicevute::esciData()
     QTimer::singleShot(0, m_data, [d = m_data] { d->setFocus(); });
 }
 
-void TFRicevute::RicalcolaTotali()
+VociRicevuta TFRicevute::voci() const
 {
     VociRicevuta v;
     v.qa = m_cbQA->isChecked();
-    if (v.qa)
-        m_QA = quotaAssociativa();
     v.quotaAss = m_QA;
-    m_QAedit->setImporto(m_QA);
     v.cai = m_cbCAI->isChecked();
     v.quotaInt = m_CAI;
     v.quotaSupp = m_CAS->importo();
@@ -403,6 +431,19 @@ void TFRicevute::RicalcolaTotali()
     v.assev = m_cbAssev->isChecked();
     v.quotaAssev = m_Assev;
     v.quotaAltro = m_altro->importo();
+    return v;
+}
+
+void TFRicevute::RicalcolaTotali()
+{
+    if (m_cbQA->isChecked()) {
+        const auto q = quotaAssociativa();
+        if (!q)
+            spunta(m_cbQA, false);
+        m_QA = q.value_or(Importo());
+    }
+    m_QAedit->setImporto(m_QA);
+    const VociRicevuta v = voci();
 
     const TotaliRicevuta t =
         ::RicalcolaTotali(v, m_dati.AnnoSoc, m_numero->text(), m_data->testo(), NuovaRic);
@@ -417,7 +458,16 @@ void TFRicevute::RicalcolaTotali()
     m_bollo->setVisible(bollo);
     m_bollo->setImporto(ImportoBollo);
     m_totale->setImporto(TotaleRicevuta);
-    m_btnStampa->setEnabled(t.stampaAbilitata);
+    // An unreadable amount is not 0: nothing can be printed until it is mended.
+    m_btnStampa->setEnabled(t.stampaAbilitata && importiLeggibili());
+}
+
+bool TFRicevute::importiLeggibili() const
+{
+    for (const CampoImporto* c : {m_CAS, m_CAASL, m_CASt, m_altro})
+        if (!c->valido())
+            return false;
+    return true;
 }
 
 void TFRicevute::AzzeraRicevuta()
@@ -473,7 +523,7 @@ bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
                                           &m_dati.QuotaAssev4, &m_dati.QuotaAssev5};
                 ImportoAssevScelto = *quote[riga.AssevVolume];
             }
-            m_Assev = importoSchedario(ImportoAssevScelto);
+            m_Assev = importoSchedario(ImportoAssevScelto).value_or(Importo());
         }
         m_assevEdit->setImporto(m_Assev);
     }
@@ -488,6 +538,9 @@ bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
 
 bool TFRicevute::SalvaRicevuta()
 {
+    for (CampoImporto* c : {m_CAS, m_CAASL, m_CASt, m_altro})
+        if (!c->verifica())
+            return false;
     const QString numero = m_numero->text().trimmed();
     if (!soloCifre(numero)) {
         m_dialoghi.messaggio(MsgNumeroNonNumerico);
@@ -500,11 +553,22 @@ bool TFRicevute::SalvaRicevuta()
         m_data->setFocus();
         return false;
     }
+    const VociRicevuta v = voci();
+    const TotaliRicevuta totali =
+        ::RicalcolaTotali(v, m_dati.AnnoSoc, numero, m_data->testo(), NuovaRic);
+    if (const auto negativo = ImportoNegativo(v, totali.TotaleRicevuta)) {
+        m_dialoghi.errore(*negativo);
+        return false;
+    }
     const QSqlDatabase db = m_dm.soci();
     bool salvata = false;
     try {
+        // The number is checked, the row written and the counter advanced under the write
+        // lock: another copy of the program cannot save the same number in between.
+        Transazione t(db, Transazione::Modo::Scrittura);
         const auto trovata =
-            ArchivioRicevute::cerca(db, CodSocio, numero, m_dati.AnnoSoc, m_dati.CodSez);
+            NuovaRic ? ArchivioRicevute::conNumero(db, numero, m_dati.AnnoSoc)
+                     : ArchivioRicevute::cerca(db, CodSocio, numero, m_dati.AnnoSoc, m_dati.CodSez);
         if (NuovaRic && trovata) {
             m_dialoghi.messaggio(MsgNumeroUsato);
         } else if (!NuovaRic && !trovata) {
@@ -531,10 +595,19 @@ bool TFRicevute::SalvaRicevuta()
             r.Altro = m_edAltro->text();
             r.FlagVariato = true;
             r.Dataricev = dataRicevuta;
-            if (NuovaRic)
+            if (NuovaRic) {
                 ArchivioRicevute::inserisci(db, r);
-            else
+                // The counter is on disk before the row is committed: a crash later (the
+                // preview open, a kill) cannot leave it behind a saved number.
+                QString errore;
+                if (!ContatoreRicevute::scrivi(numero.toInt(), &errore)) {
+                    m_dialoghi.errore(errore + u"\nLa ricevuta non è stata salvata."_s);
+                    return false; // the transaction rolls back; the editor stays open
+                }
+            } else {
                 ArchivioRicevute::aggiorna(db, r);
+            }
+            t.commit();
             Salvata = true;
             salvata = true;
         }

@@ -29,7 +29,7 @@ public:
     int CodSocio = 0;
     QString RagSocSocio;
     int TipoSocio = 0;
-    bool Salvata = false;  // a save succeeded (the opener then advances the counter)
+    bool Salvata = false;  // a save succeeded (a new receipt has advanced the counter)
     bool NuovaRic = false; // new receipt (insert) or an existing one (update)
 
     // Kept from one use of the editor to the next.
@@ -95,10 +95,14 @@ private:
     void esciNumero();
     void esciData();
     // The membership fee of the member's type from the schedule, telling the user when the
-    // type has none or the schedule text is not an amount.
-    Importo quotaAssociativa();
-    Importo importoSchedario(const QString& testo);
+    // type has none (0) or the schedule has no readable amount for it.
+    // Nothing when the schedule has no readable amount (the user has been told).
+    std::optional<Importo> quotaAssociativa();
+    std::optional<Importo> importoSchedario(const QString& testo);
+    static void spunta(QCheckBox* casella, bool spuntata); // without running its handler
+    VociRicevuta voci() const;
     int annoCorrente() const;
+    bool importiLeggibili() const;
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;

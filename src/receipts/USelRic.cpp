@@ -157,13 +157,14 @@ void TFSelRic::copiaNelEditor()
     m_editor->TipoSocio = TipoSocio;
 }
 
-void TFSelRic::aggiornaContatore()
+QString TFSelRic::numeroProposto()
 {
-    const QString numero = m_editor->Numero();
-    bool ok = false;
-    const int n = numero.toInt(&ok);
-    if (m_editor->Salvata && ok)
-        ContatoreRicevute::scrivi(n);
+    const int contatore = std::max(ContatoreRicevute::leggi(), 0);
+    if (contatore >= ContatoreRicevute::Massimo) {
+        m_dialoghi.messaggio(MsgContatoreEsaurito);
+        return QString();
+    }
+    return QString::number(contatore + 1);
 }
 
 void TFSelRic::NuovaRicevuta(const QString& preset)
@@ -171,7 +172,7 @@ void TFSelRic::NuovaRicevuta(const QString& preset)
     if (!m_elencoAperto && !eseguiConErrori([this] { apriElenco(); }))
         return;
     TFRicevute& ed = *m_editor;
-    ed.ImpostaNumero(QString::number(ContatoreRicevute::leggi() + 1));
+    ed.ImpostaNumero(numeroProposto());
     ed.ImpostaData(TestoDaData(QDate::currentDate()));
     ed.setWindowTitle(u"Ricevuta per "_s + RagSocSocio);
     ed.NuovaRic = true;
@@ -182,7 +183,6 @@ void TFSelRic::NuovaRicevuta(const QString& preset)
     ed.AzzeraVociNuova();
     ed.RicalcolaTotali();
     m_dialoghi.mostraModale(ed);
-    aggiornaContatore();
     eseguiConErrori([this] { apriElenco(); });
 }
 
@@ -190,7 +190,7 @@ void TFSelRic::BtnNuovaRicClick()
 {
     TFRicevute& ed = *m_editor;
     ed.AzzeraRicevuta();
-    ed.ImpostaNumero(QString::number(ContatoreRicevute::leggi() + 1));
+    ed.ImpostaNumero(numeroProposto());
     ed.ImpostaData(TestoDaData(QDate::currentDate()));
     ed.Salvata = false;
     ed.NuovaRic = true;
@@ -198,7 +198,6 @@ void TFSelRic::BtnNuovaRicClick()
     ed.setWindowTitle(RagSocSocio);
     ed.RicalcolaTotali();
     m_dialoghi.mostraModale(ed);
-    aggiornaContatore();
     eseguiConErrori([this] { apriElenco(); });
 }
 

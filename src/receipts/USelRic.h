@@ -51,6 +51,9 @@ public:
     void BtnEliminaRicClick();
     void ApriRicevutaCorrente();
 
+    static inline const QString MsgContatoreEsaurito = QStringLiteral(
+        "Il contatore delle ricevute è arrivato a 999999: il numero successivo non sta nelle "
+        "sei cifre del numero ricevuta. Scrivere a mano il numero della nuova ricevuta.");
     static inline const QString MsgAnnoDiverso = QStringLiteral(
         "La ricevuta che si sta cercando di visualizzare/modificare non è dell'anno in "
         "corso....");
@@ -62,7 +65,8 @@ protected:
 private:
     void apriElenco();
     void copiaNelEditor();
-    void aggiornaContatore();
+    // The counter + 1, or empty (after telling the user) when it would not fit six digits.
+    QString numeroProposto();
     bool eseguiConErrori(const std::function<void()>& azione);
 
     TDMSoci& m_dm;

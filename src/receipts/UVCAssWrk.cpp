@@ -37,6 +37,7 @@ TFVCAssWrk::TFVCAssWrk(const TDatiSys& dati, Dialoghi& dialoghi, QWidget* parent
     m_label1->setObjectName(u"Label1"_s);
     m_credito = new CampoImporto(this);
     m_credito->setObjectName(u"JvCreditoIVA"_s);
+    m_credito->segnalaErrori(m_dialoghi);
     m_label1->setBuddy(m_credito);
 
     m_ok = new QPushButton(u"OK"_s, this);
@@ -55,6 +56,9 @@ TFVCAssWrk::TFVCAssWrk(const TDatiSys& dati, Dialoghi& dialoghi, QWidget* parent
 
     connect(m_rg1, &QButtonGroup::idClicked, this, [this] { RG1Click(); });
     connect(m_ok, &QPushButton::clicked, this, [this] {
+        // A credit that cannot be read is neither a credit nor "no credit": ask again.
+        if (!m_credito->verifica())
+            return;
         BitBtn1Click();
         accept(); // an OK button ends the dialog whatever its handler found
     });
@@ -108,7 +112,7 @@ void TFVCAssWrk::BitBtn1Click()
     }
     const auto quota = QuoteVisto::quota(m_dati, tipo, credito);
     if (!quota) {
-        // The top band's rate in the schedule is not a number: nothing can be charged.
+        // The band's fee or rate is not set or not a number: nothing can be charged.
         const QuoteVisto::Fascia f = QuoteVisto::fascia(tipo, credito);
         m_dialoghi.errore(MsgImportoNonValido(f.valore ? m_dati.*f.valore : QString()));
         m_esito.rifiutato = true;

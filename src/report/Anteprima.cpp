@@ -19,7 +19,8 @@ Anteprima::Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent)
     // before the first paint.
     printer()->setPageLayout(doc.impaginazione());
     printer()->setCopyCount(std::max(doc.copie, 1));
-    printer()->setDocName(doc.titolo);
+    // The print dialog proposes the document's name as the file to print to.
+    printer()->setDocName(NomeFile(doc.titolo));
     setObjectName(u"Anteprima"_s);
     setWindowTitle(doc.titolo.isEmpty() ? u"Anteprima di stampa"_s
                                         : u"Anteprima di stampa - "_s + doc.titolo);
@@ -39,6 +40,18 @@ Anteprima::Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent)
 
 Anteprima::~Anteprima() = default;
 
+QString Anteprima::NomeFile(const QString& titolo)
+{
+    // What no common file system takes in a name ("Ricevuta N. 702 / 2026").
+    QString nome;
+    for (QChar c : titolo)
+        nome += (c.unicode() < 32 || QStringView(u"/\\:*?\"<>|").contains(c)) ? u'-' : c;
+    nome = nome.trimmed();
+    while (nome.endsWith(u'.'))
+        nome.chop(1);
+    return nome.isEmpty() ? u"documento"_s : nome;
+}
+
 void Anteprima::disegna(QPrinter* stampante)
 {
     // The preview's own pages and a real print both arrive here.
@@ -47,10 +60,8 @@ void Anteprima::disegna(QPrinter* stampante)
 
 bool Anteprima::esportaPdf()
 {
-    QString nome = m_doc.titolo;
-    nome.replace(u'/', u'-');
     const QString file = m_dialoghi.scegliFileDaSalvare(
-        u"Esporta PDF"_s, (nome.isEmpty() ? u"documento"_s : nome) + u".pdf"_s,
+        u"Esporta PDF"_s, NomeFile(m_doc.titolo) + u".pdf"_s,
         u"PDF (*.pdf);;Tutti i file (*)"_s);
     if (file.isEmpty())
         return false;

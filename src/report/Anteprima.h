@@ -20,6 +20,10 @@ public:
     Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent = nullptr);
     ~Anteprima() override;
 
+    // The file name proposed for a document's title: the characters a file name cannot hold
+    // become "-"; "documento" for an empty title.
+    static QString NomeFile(const QString& titolo);
+
     // Writes the PDF after asking for the file name; false when cancelled or failed.
     bool esportaPdf();
 

@@ -1,6 +1,10 @@
 #include "CampoImporto.h"
 
+#include "data/Dialoghi.h"
+
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,9 +31,28 @@ bool CampoImporto::valido() const
     return Importo::daTesto(text()).has_value();
 }
 
+bool CampoImporto::verifica()
+{
+    if (valido())
+        return true;
+    if (m_dialoghi)
+        m_dialoghi->errore(MsgImportoIllegibile(text()));
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        selectAll();
+    });
+    return false;
+}
+
 void CampoImporto::focusOutEvent(QFocusEvent* e)
 {
-    if (auto v = Importo::daTesto(text()))
-        setText(v->testo());
     QLineEdit::focusOutEvent(e);
+    if (auto v = Importo::daTesto(text())) {
+        setText(v->testo());
+        return;
+    }
+    // Switching to another window or opening a menu is not leaving the field.
+    if (m_dialoghi && !isReadOnly() && e->reason() != Qt::ActiveWindowFocusReason &&
+        e->reason() != Qt::PopupFocusReason)
+        verifica();
 }

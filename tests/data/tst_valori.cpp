@@ -48,7 +48,22 @@ private slots:
         QTest::newRow("due virgole") << u"1,2,3"_s << false << qint64(0);
         QTest::newRow("lettere") << u"abc"_s << false << qint64(0);
         QTest::newRow("solo virgola") << u","_s << false << qint64(0);
-        QTest::newRow("punto decimale inglese") << u"12.5"_s << false << qint64(0);
+        QTest::newRow("punto decimale") << u"12.50"_s << true << qint64(125000);
+        QTest::newRow("punto decimale una cifra") << u"1.5"_s << true << qint64(15000);
+        QTest::newRow("intero") << u"1234"_s << true << qint64(12340000);
+        QTest::newRow("spazi attorno") << u"  12,50 "_s << true << qint64(125000);
+        QTest::newRow("punto dopo quattro cifre") << u"1234.500"_s << true << qint64(12345000);
+        QTest::newRow("zero punto") << u"0.500"_s << true << qint64(5000);
+        QTest::newRow("solo migliaia") << u"1.234.567"_s << true << qint64(12345670000);
+        QTest::newRow("punto ambiguo") << u"12.500"_s << false << qint64(0);
+        QTest::newRow("punto ambiguo negativo") << u"-1.000"_s << false << qint64(0);
+        QTest::newRow("punti e decimale") << u"1.234.5"_s << false << qint64(0);
+        QTest::newRow("virgole ripetute") << u"12,5,0"_s << false << qint64(0);
+        QTest::newRow("punto dopo virgola") << u"1,234.5"_s << false << qint64(0);
+        QTest::newRow("lettera in mezzo") << u"12a,50"_s << false << qint64(0);
+        QTest::newRow("spazio in mezzo") << u"1 234"_s << false << qint64(0);
+        QTest::newRow("solo segno") << u"-"_s << false << qint64(0);
+        QTest::newRow("solo punto") << u"."_s << false << qint64(0);
     }
     void importoDaTesto()
     {

@@ -242,10 +242,14 @@ private slots:
         QTest::newRow("0 150000,01") << 0 << "150000,01"
                                      << "QuotaVistoTSCL6P"
                                      << "732,00";
-        // 200001,23 x 0,004 x 1,22 = 976,0060024
+        // 200001,23 x 0,004 x 1,22 = 976,0060024, charged to the cent
         QTest::newRow("0 200001,23") << 0 << "200001,23"
                                      << "QuotaVistoTSCL6P"
-                                     << "976,006";
+                                     << "976,01";
+        // 150001,23 x 0,004 x 1,22 = 732,0060024
+        QTest::newRow("0 150001,23") << 0 << "150001,23"
+                                     << "QuotaVistoTSCL6P"
+                                     << "732,01";
         QTest::newRow("1 10000") << 1 << "10000"
                                  << "QuotaVistoTRTSC"
                                  << "250,00";
@@ -290,7 +294,7 @@ private slots:
         // 123456789,99 x 0,004 x 1,22 = 602469,13515...
         QTest::newRow("5 123456789,99") << 5 << "123456789,99"
                                         << "QuotaVistoORNOTSCL7P"
-                                        << "602469,1352";
+                                        << "602469,14";
     }
     void fasceVisto()
     {
@@ -311,11 +315,15 @@ private slots:
 
     void aliquota()
     {
-        QCOMPARE(*QuoteVisto::quotaAliquota(eur("150000,01"), u"0,0037"_s), eur("677,1000"));
+        QCOMPARE(*QuoteVisto::quotaAliquota(eur("150000,01"), u"0,0037"_s), eur("677,10"));
+        // 1,00 x 0,00205 x 1,22 = 0,002501: half a cent and more goes up, less goes down.
+        QCOMPARE(*QuoteVisto::quotaAliquota(eur("2"), u"0,00205"_s), eur("0,01"));
+        QCOMPARE(*QuoteVisto::quotaAliquota(eur("1"), u"0,004"_s), eur("0,00"));
         QCOMPARE(*QuoteVisto::quotaAliquota(eur("1"), u"1"_s), eur("1,22"));
         QVERIFY(!QuoteVisto::quotaAliquota(eur("1"), u""_s));
         QVERIFY(!QuoteVisto::quotaAliquota(eur("1"), u"abc"_s));
-        QVERIFY(!QuoteVisto::quotaAliquota(eur("1"), u"0.004"_s));
+        QCOMPARE(*QuoteVisto::quotaAliquota(eur("1000"), u"0.004"_s), eur("4,88"));
+        QVERIFY(!QuoteVisto::quotaAliquota(eur("1"), u"1.000"_s));
         TDatiSys dati;
         dati.QuotaVistoTSCL6P = u"x"_s;
         QVERIFY(!QuoteVisto::quota(dati, 0, eur("200000")));

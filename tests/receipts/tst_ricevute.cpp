@@ -116,17 +116,27 @@ private slots:
         QCOMPARE(e.importo("JvVETOTALE"), eur(u"20,00"_s));
     }
 
-    void vistoConAliquotaEsatta()
+    void vistoArrotondatoAlCentesimo()
     {
         Editor e;
-        // 200001,23 x 0,004 x 1,22 = 976,0060024: kept to the ten-thousandth.
+        // 200001,23 x 0,004 x 1,22 = 976,0060024: charged, stored and added as 976,01.
         e.rispondiVisto(0, u"200.001,23"_s);
         e.c<QCheckBox>("CBVisto")->click();
-        QCOMPARE(e.ed.TotPartiteGiro, eur(u"976,006"_s));
-        QCOMPARE(e.ed.TotaleRicevuta, eur(u"1078,006"_s));
+        QCOMPARE(e.ed.TotPartiteGiro, eur(u"976,01"_s));
+        QCOMPARE(e.ed.TotaleRicevuta, eur(u"1078,01"_s));
         QVERIFY(e.ed.SalvaRicevuta());
         QCOMPARE(Sql::valore(e.b.p.db(), u"select quotavisto from ricevute"_s).toLongLong(),
-                 9760060);
+                 9760100);
+    }
+
+    void creditoConPunto()
+    {
+        Editor e;
+        // A credit with a decimal point is a credit, not a missing one.
+        e.rispondiVisto(0, u"150001.23"_s);
+        e.c<QCheckBox>("CBVisto")->click();
+        QVERIFY(e.b.d.eventi.size() == 1); // the dialog, no message
+        QCOMPARE(e.importo("JvVEVisti"), eur(u"732,01"_s));
     }
 
     void vistoRifiutatoDalDialogo()
@@ -255,27 +265,109 @@ private slots:
         QCOMPARE(r->NumSoci, 0);
     }
 
-    void numeroGiaUsato()
+    void numeroDellAnno_data()
     {
+        QTest::addColumn<int>("socio");
+        QTest::addColumn<QString>("esistente");
+        QTest::addColumn<int>("anniPrima");
+        QTest::addColumn<QString>("nuovo");
+        QTest::addColumn<bool>("rifiutato");
+        QTest::newRow("stesso socio") << 7 << u"12"_s << 0 << u"12"_s << true;
+        QTest::newRow("zeri davanti") << 7 << u"1"_s << 0 << u"001"_s << true;
+        QTest::newRow("zeri nell'archivio") << 7 << u"0012"_s << 0 << u"12"_s << true;
+        QTest::newRow("altro socio") << 8 << u"12"_s << 0 << u"12"_s << true;
+        QTest::newRow("altro socio con zero") << 8 << u"57"_s << 0 << u"057"_s << true;
+        QTest::newRow("anno prima") << 8 << u"12"_s << 1 << u"12"_s << false;
+        QTest::newRow("numero diverso") << 8 << u"120"_s << 0 << u"12"_s << false;
+    }
+    void numeroDellAnno()
+    {
+        QFETCH(int, socio);
+        QFETCH(QString, esistente);
+        QFETCH(int, anniPrima);
+        QFETCH(QString, nuovo);
+        QFETCH(bool, rifiutato);
         Editor e;
-        e.b.aggiungi(7, u"12"_s, e.b.dati.AnnoSoc, QDate::currentDate());
-        // The same number of another member, or of another year, does not count.
-        e.b.aggiungi(8, u"13"_s, e.b.dati.AnnoSoc, QDate::currentDate());
+        const int anno = e.b.dati.AnnoSoc.toInt() - anniPrima;
+        e.b.aggiungi(socio, esistente, QString::number(anno), QDate(anno, 1, 15));
+        e.ed.ImpostaNumero(nuovo);
         e.ed.ImpostaQuotaAss(true);
         e.c<QPushButton>("BtnStampaRic")->click();
-        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroUsato});
-        QVERIFY(!e.ed.Salvata);
+        QCOMPARE(e.b.d.testi(u"messaggio"_s),
+                 rifiutato ? QStringList{TFRicevute::MsgNumeroUsato} : QStringList());
+        QCOMPARE(e.ed.Salvata, !rifiutato);
         QVERIFY(!e.ed.isVisible());
-        QCOMPARE(e.b.contaRicevute(), 2);
+        QCOMPARE(e.b.contaRicevute(), rifiutato ? 1 : 2);
+    }
 
-        e.b.d.azzera();
+    void doppioniDiUnVecchioArchivio()
+    {
+        // An older database may hold one number twice in a year: each receipt still opens,
+        // saves and prints.
+        Editor e;
+        e.ed.hide();
+        Sql::esegui(e.b.p.db(), u"insert into soci (IDSocio, Ditta, TipoSocio, FlagAttivo) "
+                                "values (7, 'Ferramenta Esempio S.n.c.', 2, 1)"_s);
+        e.b.aggiungi(8, u"5"_s, e.b.dati.AnnoSoc, QDate::currentDate());
+        const RecRicevuta mia = e.b.aggiungi(7, u"5"_s, e.b.dati.AnnoSoc, QDate::currentDate());
+        e.ed.NuovaRic = false;
         e.ed.AzzeraRicevuta();
-        e.ed.ImpostaNumero(u"13"_s);
-        e.ed.ImpostaQuotaAss(true);
+        QVERIFY(e.ed.CaricaRicevuta(mia));
         e.ed.show();
+        e.c<CampoImporto>("JvVECASt")->setText(u"4,00"_s);
         e.c<QPushButton>("BtnStampaRic")->click();
         QVERIFY(e.ed.Salvata);
-        QCOMPARE(e.b.contaRicevute(), 3);
+        QVERIFY(e.b.d.testi(u"messaggio"_s).isEmpty());
+        QCOMPARE(ArchivioRicevute::cerca(e.b.p.db(), 7, u"5"_s, e.b.dati.AnnoSoc, u"RM01"_s)
+                     ->quotastraord,
+                 eur(u"4,00"_s));
+        QCOMPARE(e.b.d.documenti.size(), 1);
+    }
+
+    void quotaNonImpostata_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("casella");
+        QTest::newRow("quota associativa") << u"QuotaSocSP"_s << u"CBQA"_s;
+        QTest::newRow("contributo integrativo") << u"QuotaInt"_s << u"CBCAI"_s;
+        QTest::newRow("supplemento del visto") << u"QuotaVisto_Supp"_s << u"CBVisto"_s;
+    }
+    void quotaNonImpostata()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, casella);
+        Editor e(2);
+        *CampoQuota(e.b.dati, campo) = QString();
+        e.rispondiVisto(0, u"40000"_s);
+        e.c<QCheckBox>(casella.toLatin1().constData())->click();
+        // A conversion error, shown; nothing charged and nothing to print.
+        QCOMPARE(e.b.d.testi(u"errore"_s), QStringList{MsgImportoNonValido(QString())});
+        QVERIFY(!e.c<QCheckBox>(casella.toLatin1().constData())->isChecked());
+        QCOMPARE(e.ed.TotaleRicevuta, Importo());
+        QVERIFY(!e.c<QPushButton>("BtnStampaRic")->isEnabled());
+    }
+
+    void rigaNegativaRifiutata()
+    {
+        Editor e;
+        e.ed.ImpostaQuotaAss(true);
+        e.rispondiVisto(0, u"40000"_s);
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.importo("JvVECAS"), eur(u"100,00"_s));
+        e.c<CampoImporto>("JvVECAS")->setText(u"20,00"_s);
+        e.esci("JvVECAS");
+        e.c<QCheckBox>("CBVisto")->click();
+        QCOMPARE(e.importo("JvVECAS"), eur(u"-80,00"_s));
+        e.b.d.azzera();
+        e.c<QPushButton>("BtnStampaRic")->click();
+        const QStringList errori = e.b.d.testi(u"errore"_s);
+        QCOMPARE(errori.size(), 1);
+        QVERIFY2(errori[0].contains(u"\"Contributo Ass.vo Supplettivo\" vale -80,00"_s),
+                 qPrintable(errori[0]));
+        QVERIFY(!e.ed.Salvata);
+        QVERIFY(e.ed.isVisible());
+        QCOMPARE(e.b.contaRicevute(), 0);
+        QVERIFY(e.b.d.documenti.isEmpty());
     }
 
     void ricevutaEsistente()

@@ -39,6 +39,26 @@ class TestRiepVisti : public QObject
 {
     Q_OBJECT
 private slots:
+    void totaliUgualiAlleRighe()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        // Older receipts kept visa fees to the ten-thousandth: 732,0060 prints as 732,01.
+        for (int id : {5, 7}) {
+            Sql::esegui(db, u"insert into soci (IDSocio, Ditta) values (:id, 'Ditta')"_s,
+                        {{u":id"_s, id}});
+            ricevuta(db, id, QString::number(id), u"2025"_s, {},
+                     Importo::daDecimillesimi(7320060));
+        }
+        const std::vector<Riga> righe = Righe(db, u"2025"_s);
+        QCOMPARE(righe.size(), size_t(2));
+        const Totali t = Calcola(righe, {});
+        QCOMPARE(TestoImporto(righe[0].TotVisti), u"732,01"_s);
+        QCOMPARE(TestoImporto(t.S_VISTI), u"1.464,02"_s);
+        QCOMPARE(TestoImporto(t.IncCAF), u"1.464,02"_s);
+    }
+
     void riepilogo()
     {
         PostazioneTest p;

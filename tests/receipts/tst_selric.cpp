@@ -7,6 +7,8 @@
 #include "ui/CampoImporto.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -126,6 +128,112 @@ private slots:
         QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroUsato});
         QCOMPARE(ContatoreRicevute::leggi(), 57);
         QCOMPARE(s.b.contaRicevute(), 2);
+    }
+
+    void contatoreEsaurito_data()
+    {
+        QTest::addColumn<int>("contatore");
+        QTest::addColumn<QString>("proposto");
+        QTest::newRow("ultimo numero") << 999998 << u"999999"_s;
+        QTest::newRow("oltre sei cifre") << 999999 << QString();
+    }
+    void contatoreEsaurito()
+    {
+        QFETCH(int, contatore);
+        QFETCH(QString, proposto);
+        Selezione s;
+        s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
+        ContatoreRicevute::scrivi(contatore);
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(s.sel.editor().Numero(), proposto);
+        QCOMPARE(s.b.d.testi(u"messaggio"_s),
+                 proposto.isEmpty() ? QStringList{TFSelRic::MsgContatoreEsaurito} : QStringList());
+    }
+
+    void contatoreSalvatoConLaRicevuta()
+    {
+        // The counter is on disk as soon as the receipt is, before its preview: a program
+        // killed with the preview open does not propose the same number again.
+        Selezione s;
+        ContatoreRicevute::scrivi(70);
+        int suDisco = -1;
+        s.sulEditor = [&](TFRicevute& ed) {
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            suDisco = QSettings(u"SOVERANI"_s, u"TERMADA"_s).value(u"NumRicevuta"_s).toInt();
+            return ed.result();
+        };
+        s.sel.NuovaRicevuta(QString());
+        QCOMPARE(s.b.contaRicevute(), 1);
+        QCOMPARE(suDisco, 71);
+    }
+
+    void contatoreNonScrivibile()
+    {
+        Selezione s;
+        ContatoreRicevute::scrivi(70);
+        // Where the settings file should be written stands a folder: the write fails, as in
+        // a read-only settings folder or on a full disk.
+        const QString file = QSettings(u"SOVERANI"_s, u"TERMADA"_s).fileName();
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        s.sulEditor = [&](TFRicevute& ed) {
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.isVisible() ? int(QDialog::Rejected) : ed.result();
+        };
+        s.sel.NuovaRicevuta(QString());
+        const QStringList errori = s.b.d.testi(u"errore"_s);
+        QCOMPARE(errori.size(), 1);
+        QVERIFY2(errori[0].contains(file) && errori[0].contains(u"non è stata salvata"_s),
+                 qPrintable(errori[0]));
+        QVERIFY(!s.sel.editor().Salvata);
+        QCOMPARE(s.b.contaRicevute(), 0);
+        QVERIFY(s.b.d.documenti.isEmpty());
+
+        // Once the folder is writable again the same receipt saves.
+        QVERIFY(QDir(file).removeRecursively());
+        s.b.d.azzera();
+        s.sulEditor = [](TFRicevute& ed) {
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.NuovaRicevuta(u"QA"_s);
+        QCOMPARE(s.sel.editor().Numero(), u"71"_s);
+        QCOMPARE(s.b.contaRicevute(), 1);
+        QCOMPARE(ContatoreRicevute::leggi(), 71);
+    }
+
+    void dueCopieDelProgramma()
+    {
+        // A second copy on the same workstation: its own connection, the same counter.
+        Selezione s;
+        s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
+        TDMSoci altro(s.b.p.cartella());
+        QVERIFY(altro.apriSoci());
+        TFSelRic sel2(altro, s.b.d, s.b.dati);
+        sel2.impostaSocio({8, u"Alimentari Due S.r.l."_s, 3});
+        ContatoreRicevute::scrivi(10);
+
+        // Both copies propose 11; the second saves first.
+        QString proposto;
+        int aperture = 0;
+        s.sulEditor = [&](TFRicevute& ed) {
+            if (aperture++ == 0) {
+                proposto = ed.Numero();
+                sel2.NuovaRicevuta(QString());
+            }
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(proposto, u"11"_s);
+        QVERIFY(s.b.d.testi(u"messaggio"_s).contains(TFRicevute::MsgNumeroUsato));
+        QCOMPARE(Sql::valore(s.b.p.db(),
+                             u"select count(*) from ricevute where NumRicev='11'"_s).toInt(),
+                 1);
+        QCOMPARE(ContatoreRicevute::leggi(), 11);
     }
 
     void ordineTestuale()

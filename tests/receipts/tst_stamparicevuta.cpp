@@ -5,7 +5,9 @@
 #include "receipts/ReportRicevuta.h"
 #include "receipts/URicevute.h"
 #include "report/Renderer.h"
+#include "ui/CampoImporto.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -188,6 +190,85 @@ private slots:
         ed.StampaRicevuta();
         QCOMPARE(b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgErroreStampa});
         QCOMPARE(b.d.documenti.size(), 1);
+    }
+
+    void importoConPuntoFinoAlPdf()
+    {
+        BancoRicevute b;
+        Sql::esegui(b.p.db(),
+                    u"insert into soci (IDSocio, Ditta, Via, Num, CAP, Comune, Prov, PIva, "
+                    "TipoSocio, FlagAttivo) values (7, 'Ferramenta Esempio S.n.c.', 'Via "
+                    "Garibaldi', '12', '00019', 'Tivoli', 'RM', '01234567897', 2, 1)"_s);
+        TFRicevute ed(b.p.dm(), b.d, b.dati);
+        ed.CodSocio = 7;
+        ed.TipoSocio = 2;
+        ed.NuovaRic = true;
+        ed.AzzeraRicevuta();
+        ed.ImpostaNumero(u"5"_s);
+        ed.ImpostaQuotaAss(true);
+        ed.show();
+        ed.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ed));
+        auto* asl = ed.findChild<CampoImporto*>(u"JvVECAASL"_s);
+        auto* stampa = ed.findChild<QPushButton*>(u"BtnStampaRic"_s);
+
+        // Twelve thousand five hundred or twelve and a half: asked again, never taken as 0.
+        asl->setFocus();
+        asl->selectAll();
+        QTest::keyClicks(asl, u"12.500"_s);
+        QTest::keyClick(asl, Qt::Key_Tab);
+        QCOMPARE(b.d.testi(u"errore"_s), QStringList{MsgImportoIllegibile(u"12.500"_s)});
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(asl));
+        QVERIFY(!stampa->isEnabled());
+        QVERIFY(!ed.SalvaRicevuta());
+        QCOMPARE(b.contaRicevute(), 0);
+
+        b.d.azzera();
+        asl->selectAll();
+        QTest::keyClicks(asl, u"12.50"_s);
+        QTest::keyClick(asl, Qt::Key_Tab);
+        QVERIFY(b.d.eventi.isEmpty());
+        QCOMPARE(asl->text(), u"12,50"_s);
+        QCOMPARE(ed.TotaleRicevuta, eur(u"242,50"_s));
+        stampa->click();
+        const auto r = ArchivioRicevute::cerca(b.p.db(), 7, u"5"_s, b.dati.AnnoSoc, u"RM01"_s);
+        QVERIFY(r);
+        QCOMPARE(r->quotaASL, eur(u"12,50"_s));
+        QCOMPARE(b.d.documenti.size(), 1);
+        const Report::Documento& doc = b.d.documenti.first();
+        QCOMPARE(t(doc, u"XQASSASL"_s)->testo, u"X"_s);
+        QCOMPARE(t(doc, u"quotaASL"_s)->testo, u"12,50"_s);
+        QCOMPARE(t(doc, u"TOTALE"_s)->testo, u"242,50"_s);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"ricevuta.pdf"_s);
+        QString errore;
+        QVERIFY2(Report::EsportaPdf(doc, pdf, &errore), qPrintable(errore));
+        const QString testo = StrumentiPdf::testo(pdf, 1, &errore);
+        QVERIFY2(testo.contains(u"12,50"_s) && testo.contains(u"242,50"_s), qPrintable(testo));
+    }
+
+    void ottoRigheDiNote_data()
+    {
+        QTest::addColumn<QString>("riga");
+        QTest::newRow("brevi") << u"Pagato in contanti"_s;
+        QTest::newRow("piene") << QString(u"Saldo del contributo straordinario deliberato "
+                                          "dall'assemblea, versato con bonifico bancario "_s);
+    }
+    void ottoRigheDiNote()
+    {
+        QFETCH(QString, riga);
+        QStringList righe;
+        for (int i = 1; i <= 8; ++i)
+            righe << QString::number(i) + u". "_s + riga;
+        const auto d = CalcolaStampaRicevuta(soloQuota(), socio(), sezione(), righe.join(u'\n'),
+                                             true);
+        const Report::Documento doc = CostruisciReportRicevuta(d);
+        const Report::Testo* memo = t(doc, u"MEMO"_s);
+        QCOMPARE(memo->testo, righe.join(u'\n'));
+        // All eight lines fit the NOTE box, none is cut by its lower edge.
+        QVERIFY2(Report::AltezzaTesto(*memo) <= memo->rett.height(),
+                 qPrintable(QString::number(Report::AltezzaTesto(*memo))));
+        QVERIFY(memo->carattere.punti >= 5);
     }
 
     void pdfLeggibile()

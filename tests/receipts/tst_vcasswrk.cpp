@@ -4,6 +4,7 @@
 #include "receipts/UVCAssWrk.h"
 #include "ui/CampoImporto.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +63,42 @@ private slots:
         QVERIFY(!credito->isVisible() && !ok->isEnabled());
         QCOMPARE(credito->importo(), Importo());
         QCOMPARE(f.esito().ImportoVistoScelto, u"0,00"_s);
+    }
+
+    void creditoComeScritto_data()
+    {
+        QTest::addColumn<QString>("credito");
+        QTest::addColumn<QString>("quota"); // empty: the credit is asked again
+        QTest::newRow("virgola") << u"50.000,01"_s << u"420,00"_s;
+        QTest::newRow("punto decimale") << u"50000.01"_s << u"420,00"_s;
+        QTest::newRow("migliaia col punto") << u"50.000"_s << QString();
+        QTest::newRow("due punti") << u"5.000.0"_s << QString();
+    }
+    void creditoComeScritto()
+    {
+        QFETCH(QString, credito);
+        QFETCH(QString, quota);
+        const TDatiSys dati = schedario();
+        DialoghiScriptati d;
+        TFVCAssWrk f(dati, d);
+        f.prepara(false);
+        f.show();
+        f.findChild<QRadioButton*>(u"RG1_0"_s)->click();
+        auto* campo = f.findChild<CampoImporto*>(u"JvCreditoIVA"_s);
+        campo->setText(credito);
+        f.findChild<QPushButton*>(u"BitBtn1"_s)->click();
+        if (quota.isEmpty()) {
+            // Neither a credit nor "no credit": the dialog stays open on the field.
+            QCOMPARE(d.testi(u"errore"_s), QStringList{MsgImportoIllegibile(credito)});
+            QVERIFY(d.testi(u"messaggio"_s).isEmpty());
+            QVERIFY(f.isVisible());
+            QTRY_VERIFY(campo->hasFocus() || !QApplication::activeWindow());
+            QVERIFY(!f.esito().rifiutato);
+        } else {
+            QVERIFY(d.eventi.isEmpty());
+            QVERIFY(!f.isVisible());
+            QCOMPARE(f.esito().ImportoVistoScelto, quota);
+        }
     }
 
     void creditoMancante()

@@ -224,6 +224,30 @@ private slots:
         Anteprima senza(doc, d);
         QVERIFY(!senza.findChild<QAction*>(u"EsportaPdf"_s));
     }
+
+    void anteprimaNomeFile_data()
+    {
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("barra") << u"Ricevuta N. 702 / 2026"_s << u"Ricevuta N. 702 - 2026"_s;
+        QTest::newRow("riservati") << u"a\\b:c*d?e\"f<g>h|i"_s << u"a-b-c-d-e-f-g-h-i"_s;
+        QTest::newRow("punto finale") << u"Elenco soci."_s << u"Elenco soci"_s;
+        QTest::newRow("vuoto") << QString() << u"documento"_s;
+        QTest::newRow("accenti restano") << u"Verbale Attività"_s << u"Verbale Attività"_s;
+    }
+    void anteprimaNomeFile()
+    {
+        QFETCH(QString, titolo);
+        QFETCH(QString, nome);
+        DialoghiScriptati d;
+        Documento doc = esempio();
+        doc.titolo = titolo;
+        Anteprima finestra(doc, d);
+        // The print dialog's "print to file" proposes the document's name.
+        QCOMPARE(finestra.printer()->docName(), nome);
+        finestra.findChild<QAction*>(u"EsportaPdf"_s)->trigger();
+        QCOMPARE(d.testi(u"salva"_s), QStringList{nome + u".pdf"_s});
+    }
 };
 CORVALESI_REGISTRA_TEST(TestDocumento)
 #include "tst_documento.moc"
