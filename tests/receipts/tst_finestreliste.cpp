@@ -101,18 +101,19 @@ private slots:
         QVERIFY(!stampa->isEnabled());
         anno->setText(u"2025"_s);
 
-        // An amount that is not one stops the print.
+        // An amount that cannot be read stops the print; a decimal point is read.
         auto* versate = Controllo<CampoImporto>(w, u"EdvQass"_s);
-        versate->setText(u"12,3,4"_s);
+        versate->setText(u"12.500"_s);
         stampa->click();
-        QCOMPARE(d.testi(u"errore"_s), QStringList{u"Importo non valido."_s});
+        QCOMPARE(d.testi(u"errore"_s), QStringList{MsgImportoIllegibile(u"12.500"_s)});
         QVERIFY(d.documenti.isEmpty());
 
-        versate->setText(u"100,00"_s);
+        versate->setText(u"100.00"_s);
         stampa->click();
         QCOMPARE(d.documenti.size(), 1);
         const QString testi = d.documenti.first().testiVisibili().join(u'|');
         QVERIFY2(testi.contains(u"Zeta Srl"_s), qPrintable(testi));
+        QVERIFY2(testi.contains(u"100,00"_s), qPrintable(testi)); // paid, typed with a point
         QVERIFY(!testi.contains(u"Beta Srl"_s)); // a 2026 receipt
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }
