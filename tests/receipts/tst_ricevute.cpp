@@ -288,6 +288,8 @@ private slots:
         QFETCH(QString, nuovo);
         QFETCH(bool, rifiutato);
         Editor e;
+        Sql::esegui(e.b.p.db(), u"insert into soci (IDSocio, Ditta, TipoSocio, FlagAttivo) "
+                                "values (7, 'Ferramenta Esempio S.n.c.', 2, 1)"_s);
         const int anno = e.b.dati.AnnoSoc.toInt() - anniPrima;
         e.b.aggiungi(socio, esistente, QString::number(anno), QDate(anno, 1, 15));
         e.ed.ImpostaNumero(nuovo);

@@ -192,7 +192,9 @@ private slots:
         QVERIFY(s.b.d.documenti.isEmpty());
 
         // Once the folder is writable again the same receipt saves.
+        // Deleting the file above took the counter with it: it is put back as it was.
         QVERIFY(QDir(file).removeRecursively());
+        ContatoreRicevute::scrivi(70);
         s.b.d.azzera();
         s.sulEditor = [](TFRicevute& ed) {
             Selezione::stampa(ed);
