@@ -17,6 +17,7 @@
 #include "receipts/UListaRicev.h"
 #include "receipts/UParRiepVisti.h"
 #include "ui/About.h"
+#include "ui/Finestra.h"
 #include "visa/UManVisto.h"
 
 #include <QButtonGroup>
@@ -33,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -115,11 +117,14 @@ TFSoci::TFSoci(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
     setWindowIcon(QIcon(u":/images/logo.png"_s));
     CreaControlli();
     CreaMenu();
-    // Client area 714 x 384, larger when the fonts need it.
-    const QSize voluta(714, 384);
+    // Wide enough for every column of the grid, as tall as the screen allows.
     const QSize minima = centralWidget()->minimumSizeHint();
-    resize(qMax(voluta.width(), minima.width()),
-           qMax(voluta.height(), minima.height()) + menuBar()->sizeHint().height());
+    int colonne = m_griglia->verticalHeader()->sizeHint().width() +
+                  m_griglia->verticalScrollBar()->sizeHint().width() + 4 * m_griglia->frameWidth();
+    for (int c = 0; c < TModelloSoci::NumColonne; ++c)
+        colonne += m_griglia->columnWidth(c);
+    const QSize voluta(qMax(colonne + 24, minima.width()), 2000);
+    Finestra::Ricorda(this, objectName(), voluta, {m_griglia->horizontalHeader()});
 }
 
 TFSoci::~TFSoci() = default;
@@ -189,9 +194,20 @@ void TFSoci::CreaControlli()
     orizzontale->setSectionsMovable(false);
     orizzontale->setHighlightSections(false);
     const QFontMetrics fmTitoli(orizzontale->font());
+    // Codes, fiscal codes and VAT numbers are read whole; addresses show a usual length.
+    const QFontMetrics fmCelle(m_griglia->font());
+    const QHash<QString, QString> esempi{{u"IDSocio"_s, u"000000"_s},
+                                         {u"Comune"_s, u"SAN GIORGIO DI MANTOVA"_s},
+                                         {u"Via"_s, u"VIA GIUSEPPE GARIBALDI"_s},
+                                         {u"Num"_s, u"000/AB"_s},
+                                         {u"CAP"_s, u"00000"_s},
+                                         {u"CodFisc"_s, u"MMMMMM00M00M000M"_s},
+                                         {u"PIva"_s, u"00000000000"_s}};
     for (int c = 0; c < TModelloSoci::NumColonne; ++c) {
         const int titolo = fmTitoli.horizontalAdvance(TModelloSoci::titoloColonna(c)) + 14;
-        m_griglia->setColumnWidth(c, qMax(TModelloSoci::larghezzaColonna(c), titolo));
+        const QString esempio = esempi.value(TModelloSoci::nomeColonna(c));
+        const int contenuto = esempio.isEmpty() ? 0 : fmCelle.horizontalAdvance(esempio) + 12;
+        m_griglia->setColumnWidth(c, qMax({TModelloSoci::larghezzaColonna(c), titolo, contenuto}));
     }
     auto* verticale = m_griglia->verticalHeader();
     verticale->setSectionResizeMode(QHeaderView::Fixed);

@@ -6,6 +6,7 @@
 #include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "ui/Finestra.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -21,6 +22,7 @@ TFPrimoAvvio::TFPrimoAvvio(const QString& cartella, QWidget* genitore) : QDialog
 {
     setObjectName(u"FPrimoAvvio"_s);
     setWindowTitle(u"Corvalesi - Prima installazione"_s);
+    Finestra::Ricorda(this, objectName(), QSize());
     setWindowIcon(QIcon(u":/images/logo.png"_s));
 
     auto* logo = new QLabel(this);

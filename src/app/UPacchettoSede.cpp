@@ -5,6 +5,7 @@
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "ui/Finestra.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@ TFPacchettoSede::TFPacchettoSede(InvioSede& invio, QWidget* genitore)
 {
     setObjectName(u"FPacchettoSede"_s);
     setWindowTitle(u"Preparazione File per Sede"_s);
+    Finestra::Ricorda(this, objectName(), QSize());
     setModal(false);
     m_stato->setObjectName(u"LblStato"_s);
     m_stato->setMinimumWidth(420);

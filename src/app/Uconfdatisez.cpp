@@ -7,6 +7,8 @@
 #include "data/Quote.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "ui/ChiusuraEditor.h"
+#include "ui/Finestra.h"
 #include "ui/LimiteCampo.h"
 
 #include <QFileDialog>
@@ -220,7 +222,7 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
     principale->addLayout(basso);
 
     riempi();
-    resize(sizeHint().expandedTo(QSize(560, 0)));
+    Finestra::Ricorda(this, objectName(), QSize(560, 0));
 }
 
 QLineEdit* TFConfig::campo(const QString& nome, int lunghezza)
@@ -270,6 +272,28 @@ void TFConfig::riempi()
         v.*c.valore = d.*c.dato;
     for (const Casella& c : kCaselle)
         ScriviCampo(findChild<QLineEdit*>(QString::fromUtf16(c.nome)), v.*c.valore);
+    m_caricati = valori();
+    m_copieCaricate = {m_cartellaCopie->text(), m_conservaCopie->value()};
+}
+
+bool TFConfig::modificato() const
+{
+    return valori() != m_caricati ||
+           std::pair(m_cartellaCopie->text(), m_conservaCopie->value()) != m_copieCaricate;
+}
+
+void TFConfig::reject()
+{
+    switch (ChiusuraEditor(m_dialoghi, modificato())) {
+    case Chiusura::Chiudi:
+        QDialog::reject();
+        break;
+    case Chiusura::Salva:
+        Salva();
+        break;
+    case Chiusura::Resta:
+        break;
+    }
 }
 
 ConfigurazioneSezione TFConfig::valori() const

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <utility>
+
 class Dialoghi;
 class Parametri;
 class QLabel;
@@ -17,6 +19,7 @@ struct ConfigurazioneSezione
     QString Anno;
     QString IndirCed, CapCed, CittaCed, provCed, CdfCed, PivaCed, TelCed, FaxCed;
     QString IndirCst, CapCst, CittaCst, ProvCst, CdfCst, PivaCst, TelCst, FaxCst;
+    bool operator==(const ConfigurazioneSezione&) const = default;
 };
 
 // Checks the year, stores the trimmed fields and the year in `dati` and in the parameters,
@@ -34,10 +37,13 @@ public:
     TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWidget* parent = nullptr);
 
     ConfigurazioneSezione valori() const;
+    // Esc and the close box: asks to save unsaved changes first.
+    void reject() override;
 
 private:
     void riempi();
     void Salva();
+    bool modificato() const;
     QLineEdit* campo(const QString& nome, int lunghezza = 0);
     QLabel* etichetta(const QString& nome);
 
@@ -48,4 +54,6 @@ private:
     QString m_cartellaPostazione;
     QLineEdit* m_cartellaCopie = nullptr;
     QSpinBox* m_conservaCopie = nullptr;
+    ConfigurazioneSezione m_caricati; // as shown when the window opened
+    std::pair<QString, int> m_copieCaricate; // copies' folder and count as shown
 };

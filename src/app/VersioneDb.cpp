@@ -234,7 +234,8 @@ void VersioneDb::ControllaAteco()
     m_dialoghi.messaggio(u"Sono stati trovati degli corvalesi con codice ATECO non valido dopo "
                          u"l'aggiornamento con gli ultimi codici.\n"
                          u"Ora verrà aperto un file con la lista di tali associati, vi "
-                         u"consigliamo stamparlo e di aggiornare l'anagrafica."_s);
+                         u"consigliamo stamparlo e di aggiornare l'anagrafica.\n"_s +
+                         u"Il file è: "_s + QDir::toNativeSeparators(log));
     if (!scritto) {
         m_dialoghi.messaggio(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(log) +
                              u'.');

@@ -23,6 +23,12 @@ public:
     virtual void avviso(const QString& testo) = 0;
     // Yes/No question; true for Yes.
     virtual bool domanda(const QString& testo, const QString& titolo) = 0;
+    // Yes/No/Cancel question (Sì / No / Annulla); Esc answers Annulla.
+    enum class Risposta { Si, No, Annulla };
+    virtual Risposta domandaSiNoAnnulla(const QString& testo, const QString& titolo)
+    {
+        return domanda(testo, titolo) ? Risposta::Si : Risposta::No;
+    }
 
     // File dialogs: the chosen path, or an empty text when cancelled.
     virtual QString scegliFileDaAprire(const QString& titolo, const QString& cartella,
@@ -36,7 +42,7 @@ public:
     // Opens a file with the desktop's associated program.
     virtual void apriConDesktop(const QString& percorso) = 0;
 
-    // Busy cursor around long work.
+    // Busy cursor around long work. Boxes and modal windows shown meanwhile suspend it.
     virtual void attesa(bool inCorso) = 0;
 
     // Shows a document in the modal print preview (print, zoom, pages, page setup, PDF

@@ -12,6 +12,7 @@
 #include "ui/About.h"
 #include "ui/CampoData.h"
 #include "ui/LimiteCampo.h"
+#include "ui/ChiusuraEditor.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,18 +33,6 @@ namespace {
 const QString kDataErrata = u"Data formalmente errata."_s;
 const QString kCessatoIl = u"Rapporto cessato il"_s;
 
-// Busy cursor for the length of a scope, restored also when an error leaves it.
-class Attesa
-{
-public:
-    explicit Attesa(Dialoghi& d) : m_d(d) { m_d.attesa(true); }
-    ~Attesa() { m_d.attesa(false); }
-    Attesa(const Attesa&) = delete;
-    Attesa& operator=(const Attesa&) = delete;
-
-private:
-    Dialoghi& m_d;
-};
 } // namespace
 
 TFAnagrafica::TFAnagrafica(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, QWidget* parent)
@@ -76,7 +65,8 @@ void TFAnagrafica::collegaEventi()
     });
     connect(RicevBtn, &QPushButton::clicked, this, &TFAnagrafica::ricevute);
     connect(VCbtn, &QPushButton::clicked, this, &TFAnagrafica::asseverazioni);
-    connect(EsciBtn, &QPushButton::clicked, this, &QDialog::reject);
+    // "Annulla ed esci" leaves without saving, as it says; Esc and the close box ask first.
+    connect(EsciBtn, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(BtnAteco, &QPushButton::clicked, this, &TFAnagrafica::apriAteco);
     connect(BtnCercaDitta, &QPushButton::clicked, this, &TFAnagrafica::apriCercaSocio);
     connect(BtnVecchiCodici, &QPushButton::clicked, this, &TFAnagrafica::vecchiCodici);
@@ -566,11 +556,24 @@ void TFAnagrafica::asseverazioni()
             return;
         }
         salvaSeVariata();
-        Attesa attesa(m_dialoghi);
         if (m_schedaCst)
             emit richiestaAsseverazioni(Dati());
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());
+    }
+}
+
+void TFAnagrafica::reject()
+{
+    switch (ChiusuraEditor(m_dialoghi, SchedaVariata(Scheda(), m_recSocio))) {
+    case Chiusura::Chiudi:
+        QDialog::reject();
+        break;
+    case Chiusura::Salva:
+        salva();
+        break;
+    case Chiusura::Resta:
+        break;
     }
 }
 

@@ -76,6 +76,9 @@ signals:
     // "Salva e S&tampa" after saving: the membership form of the member with this code.
     void richiestaStampaScheda(int idSocio);
 
+    // Esc and the close box: asks to save unsaved changes first.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;
 

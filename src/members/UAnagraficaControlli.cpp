@@ -3,6 +3,8 @@
 
 #include "ui/CampoData.h"
 #include "ui/LimiteCampo.h"
+#include "ui/Finestra.h"
+#include "ui/SolaLettura.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -92,8 +94,7 @@ QWidget* TFAnagrafica::creaPaginaPrivato()
     BtnCercaDitta->setAutoDefault(false);
     BtnCercaDitta->setToolTip(u"Ricerca della ditta o società di riferimento"_s);
     EdDittaRifP = campo(p, u"EdDittaRifP"_s, 0);
-    EdDittaRifP->setReadOnly(true);
-    EdDittaRifP->setFocusPolicy(Qt::NoFocus);
+    ImpostaSolaLettura(EdDittaRifP);
     EdViaP = campo(p, u"EdViaP"_s, 50);
     EdNumP = campo(p, u"EdNumP"_s, 15);
     EdDomicP = campo(p, u"EdDomicP"_s, 45);
@@ -165,8 +166,7 @@ QWidget* TFAnagrafica::creaPaginaNonPrivato()
     BtnVecchiCodici->setAutoDefault(false);
     BtnVecchiCodici->setToolTip(u"Mostra i vecchi codici ISTAT e ATECO dell'Associato"_s);
     EDDescATECO = campo(p, u"EDDescATECO"_s, 0);
-    EDDescATECO->setReadOnly(true);
-    EDDescATECO->setFocusPolicy(Qt::NoFocus);
+    ImpostaSolaLettura(EDDescATECO);
     EdViaNP = campo(p, u"EdViaNP"_s, 50);
     EdNumNp = campo(p, u"EdNumNp"_s, 15);
     EdDomicNP = campo(p, u"EdDomicNP"_s, 45);
@@ -246,7 +246,7 @@ void TFAnagrafica::creaControlli()
     cbTipoSocio->setObjectName(u"cbTipoSocio"_s);
     cbTipoSocio->setMinimumContentsLength(24);
     EdCodSocio = campo(this, u"EdCodSocio"_s, 0);
-    EdCodSocio->setReadOnly(true);
+    ImpostaSolaLettura(EdCodSocio);
     EdCodSocio->setToolTip(u"Codice univoco del socio, non modificabile"_s);
     EdCodSocio->setMaximumWidth(larghezzaCaratteri(this, 6));
 
@@ -315,27 +315,17 @@ void TFAnagrafica::creaControlli()
     tutto->addWidget(area, 1);
     tutto->addLayout(basso);
 
-    QWidget* const ordine[] = {cbTipoSocio,     m_attivo,
-                               m_cessato,       MaskEdDataCess,
-                               EdNomeP,         EdNatoP,
-                               MaskEdNatoP,     EdCodFiscP,
-                               EdIdDittaRifP,   BtnCercaDitta,
-                               EdViaP,          EdNumP,
-                               EdDomicP,        EdCapP,
-                               EdProvP,         DataAdP,
-                               MemNoteP,        EdDittaNP,
-                               EdCodFiscNP,     EdPIvaNP,
-                               EdNomeNP,        EdNatoNP,
-                               MaskEdNatoNP,    cbAttivita,
-                               MaskEdATECO,     BtnAteco,
-                               BtnVecchiCodici, EdViaNP,
-                               EdNumNp,         EdDomicNP,
-                               EdCapNP,         EdProvNP,
-                               DataAdNP,        RGConsensoPrivacy,
-                               MemNoteNP,       VCbtn,
-                               RicevBtn,        SalvaBtn,
-                               Stampabtn,       EsciBtn};
+    // Tab follows the layout; read-only fields are out of it (ImpostaSolaLettura).
+    QWidget* const consenso[] = {m_gruppoConsenso->button(0), m_gruppoConsenso->button(1)};
+    QWidget* const ordine[] = {
+        cbTipoSocio, m_attivo,   m_cessato,       MaskEdDataCess, EdNomeP,      EdNatoP,
+        MaskEdNatoP, EdCodFiscP, EdIdDittaRifP,   BtnCercaDitta,  EdViaP,       EdNumP,
+        EdDomicP,    EdCapP,     EdProvP,         DataAdP,        MemNoteP,     EdDittaNP,
+        EdCodFiscNP, EdPIvaNP,   EdNomeNP,        EdNatoNP,       MaskEdNatoNP, cbAttivita,
+        MaskEdATECO, BtnAteco,   BtnVecchiCodici, EdViaNP,        EdNumNp,      EdDomicNP,
+        EdCapNP,     EdProvNP,   DataAdNP,        consenso[0],    consenso[1],  MemNoteNP,
+        VCbtn,       RicevBtn,   SalvaBtn,        Stampabtn,      EsciBtn};
     for (size_t i = 1; i < std::size(ordine); ++i)
         setTabOrder(ordine[i - 1], ordine[i]);
-    resize(760, 560);
+    Finestra::Ricorda(this, objectName(), QSize(760, 560));
 }

@@ -2,6 +2,7 @@
 
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "ui/Finestra.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -81,7 +82,7 @@ TFAtecoFin::TFAtecoFin(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* pare
     basso->addStretch(1);
     basso->addWidget(seleziona);
     tutto->addLayout(basso);
-    resize(720, 560);
+    Finestra::Ricorda(this, objectName(), QSize(720, 560), {DBGrid1->horizontalHeader()});
 }
 
 void TFAtecoFin::riempiLista(QComboBox* lista, const QList<VoceAteco>& voci, bool primaVuota)
@@ -89,8 +90,11 @@ void TFAtecoFin::riempiLista(QComboBox* lista, const QList<VoceAteco>& voci, boo
     lista->clear();
     if (primaVuota)
         lista->addItem(QString(7, u' '));
-    for (const VoceAteco& v : voci)
-        lista->addItem(v.codice + u" - "_s + v.descrizione);
+    for (const VoceAteco& v : voci) {
+        const QString voce = v.codice + u" - "_s + v.descrizione;
+        lista->addItem(voce);
+        lista->setItemData(lista->count() - 1, voce, Qt::ToolTipRole);
+    }
     lista->setCurrentIndex(-1);
 }
 
@@ -98,8 +102,12 @@ void TFAtecoFin::riempiGriglia(const QList<VoceAteco>& voci)
 {
     m_modello->clear();
     m_modello->setColumnCount(2);
-    for (const VoceAteco& v : voci)
-        m_modello->appendRow({new QStandardItem(v.codice), new QStandardItem(v.descrizione)});
+    for (const VoceAteco& v : voci) {
+        // A description cut by the column's width is read whole in its tooltip.
+        auto* descrizione = new QStandardItem(v.descrizione);
+        descrizione->setToolTip(v.descrizione);
+        m_modello->appendRow({new QStandardItem(v.codice), descrizione});
+    }
     DBGrid1->resizeColumnToContents(0);
     if (m_modello->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_modello->index(0, 0));

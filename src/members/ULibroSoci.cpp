@@ -8,6 +8,7 @@
 #include "data/UdmSoci.h"
 #include "ui/CampoData.h"
 #include "ui/CopiaConAvanzamento.h"
+#include "ui/Finestra.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,6 +24,7 @@ TFLibroSoci::TFLibroSoci(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, 
 {
     setObjectName(u"FLibroSoci"_s);
     setWindowTitle(u"Gestione Libro Soci"_s);
+    Finestra::Ricorda(this, objectName(), QSize());
     auto* principale = new QVBoxLayout(this);
     auto* box = new QGroupBox(u"Stampa Libro Associati"_s, this);
     principale->addWidget(box);

@@ -6,6 +6,7 @@
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
 #include "ui/CampoData.h"
+#include "ui/Finestra.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -45,6 +46,7 @@ TFListaAnagSoci::TFListaAnagSoci(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys
 {
     setObjectName(u"FListaAnagSoci"_s);
     setWindowTitle(u"Stampa Lista Anagrafica Soci"_s);
+    Finestra::Ricorda(this, objectName(), QSize());
     auto* principale = new QVBoxLayout(this);
     auto* riga = new QHBoxLayout;
     auto* sinistra = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include "ArchivioSoci.h"
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "ui/Finestra.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,7 +52,7 @@ TFCercaSocio::TFCercaSocio(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* 
     tutto->addWidget(istruzioni);
     tutto->addLayout(riga);
     tutto->addWidget(DBGrid1, 1);
-    resize(520, 420);
+    Finestra::Ricorda(this, objectName(), QSize(520, 420), {DBGrid1->horizontalHeader()});
 }
 
 void TFCercaSocio::Cerca()

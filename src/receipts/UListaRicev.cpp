@@ -4,6 +4,7 @@
 #include "data/Importo.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "ui/Finestra.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -85,7 +86,7 @@ TFListaRicev::TFListaRicev(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
     griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     principale->addWidget(griglia);
-    resize(900, 500);
+    Finestra::Ricorda(this, objectName(), QSize(900, 500), {griglia->horizontalHeader()});
     connect(conferma, &QPushButton::clicked, this, &TFListaRicev::ConfermaClick);
     connect(esporta, &QPushButton::clicked, this, &TFListaRicev::EsportaClick);
 }

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 #include "ui/CampoImporto.h"
+#include "ui/Finestra.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +23,7 @@ TFParRiepVisti::TFParRiepVisti(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& 
 {
     setObjectName(u"FParRiepVisti"_s);
     setWindowTitle(u"Parametri X Stampa Riepilogo Visti"_s);
+    Finestra::Ricorda(this, objectName(), QSize());
     auto* principale = new QVBoxLayout(this);
     auto* anno = new QFormLayout;
     EdPartRepVistiAnno = new QLineEdit(this);

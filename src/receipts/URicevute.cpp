@@ -10,7 +10,10 @@
 #include "ui/About.h"
 #include "ui/CampoData.h"
 #include "ui/CampoImporto.h"
+#include "ui/ChiusuraEditor.h"
+#include "ui/Finestra.h"
 #include "ui/LimiteCampo.h"
+#include "ui/SolaLettura.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -49,6 +52,7 @@ TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget*
     setObjectName(u"TFRicevute"_s);
     setWindowTitle(u"Ricevuta"_s);
     costruisci();
+    Finestra::Ricorda(this, objectName(), QSize());
     AzzeraRicevuta();
 }
 
@@ -57,7 +61,7 @@ void TFRicevute::costruisci()
     const auto importo = [this](const QString& nome, bool solaLettura) {
         auto* c = new CampoImporto(this);
         c->setObjectName(nome);
-        c->setReadOnly(solaLettura);
+        ImpostaSolaLettura(c, solaLettura);
         c->setMinimumWidth(110);
         c->setMaximumWidth(140);
         c->installEventFilter(this);
@@ -191,10 +195,6 @@ void TFRicevute::costruisci()
     setTabOrder(m_note, m_numero);
     setTabOrder(m_numero, m_data);
     setTabOrder(m_data, m_btnStampa);
-    for (QWidget* w : {static_cast<QWidget*>(m_QAedit), static_cast<QWidget*>(m_CAIedit),
-                       static_cast<QWidget*>(m_vistiEdit), static_cast<QWidget*>(m_assevEdit),
-                       static_cast<QWidget*>(m_bollo), static_cast<QWidget*>(m_totale)})
-        w->setFocusPolicy(Qt::NoFocus);
 
     connect(m_cbQA, &QCheckBox::toggled, this, [this] { CBQAClick(); });
     connect(m_cbCAI, &QCheckBox::toggled, this, [this] { CBCAIClick(); });
@@ -218,9 +218,9 @@ void TFRicevute::showEvent(QShowEvent* e)
     m_cbQA->setText(u"Quota Associativa "_s + m_dati.AnnoSoc);
     // The row of an existing receipt is found again by its number: the number is not
     // changed once the receipt exists.
-    m_numero->setReadOnly(!NuovaRic);
-    m_numero->setFocusPolicy(NuovaRic ? Qt::StrongFocus : Qt::NoFocus);
+    ImpostaSolaLettura(m_numero, !NuovaRic);
     RicalcolaTotali();
+    m_iniziale = statoModificabile();
     QDialog::showEvent(e);
 }
 
@@ -373,8 +373,7 @@ Importo TFRicevute::ImportoAsseverazione()
 void TFRicevute::EdAltroChange()
 {
     const bool vuoto = m_edAltro->text().isEmpty();
-    m_altro->setReadOnly(vuoto);
-    m_altro->setFocusPolicy(vuoto ? Qt::NoFocus : Qt::StrongFocus);
+    ImpostaSolaLettura(m_altro, vuoto);
     if (vuoto) {
         m_altro->setImporto(Importo());
         RicalcolaTotali();
@@ -486,8 +485,7 @@ void TFRicevute::AzzeraRicevuta()
     for (CampoImporto* c : {m_QAedit, m_CAIedit, m_CAS, m_CAASL, m_CASt, m_vistiEdit, m_assevEdit,
                             m_altro, m_bollo, m_totale})
         c->setImporto(Importo());
-    m_altro->setReadOnly(true);
-    m_altro->setFocusPolicy(Qt::NoFocus);
+    ImpostaSolaLettura(m_altro);
     m_numero->clear();
     m_data->setData(QDate::currentDate());
 }
@@ -618,6 +616,34 @@ bool TFRicevute::SalvaRicevuta()
     }
     done(salvata ? QDialog::Accepted : QDialog::Rejected);
     return salvata;
+}
+
+QStringList TFRicevute::statoModificabile() const
+{
+    QStringList v;
+    for (const QCheckBox* c : {m_cbQA, m_cbCAI, m_cbVisto, m_cbAssev})
+        v.append(c->isChecked() ? u"1"_s : u"0"_s);
+    const QList<const QLineEdit*> campi{m_CAS,   m_CAASL,  m_CASt, m_edAltro,
+                                        m_altro, m_numero, m_data};
+    for (const QLineEdit* e : campi)
+        v.append(e->text());
+    v.append(m_note->toPlainText());
+    return v;
+}
+
+void TFRicevute::reject()
+{
+    switch (ChiusuraEditor(m_dialoghi, isVisible() && statoModificabile() != m_iniziale)) {
+    case Chiusura::Chiudi:
+        QDialog::reject();
+        break;
+    case Chiusura::Salva:
+        // "Stampa Ricevuta" is the editor's one way to store a receipt.
+        BtnStampaRicClick();
+        break;
+    case Chiusura::Resta:
+        break;
+    }
 }
 
 void TFRicevute::BtnStampaRicClick()

@@ -79,6 +79,9 @@ public:
     static inline const QString MsgRicevutaSparita = QStringLiteral(
         "La ricevuta non è più presente in archivio: nessuna modifica è stata salvata.");
 
+    // Esc and the close box: asks to save unsaved changes first.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -103,6 +106,8 @@ private:
     VociRicevuta voci() const;
     int annoCorrente() const;
     bool importiLeggibili() const;
+    // What the clerk can change, to tell whether something changed since the editor opened.
+    QStringList statoModificabile() const;
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
@@ -132,4 +137,5 @@ private:
     QLineEdit* m_numero;
     CampoData* m_data;
     QPushButton* m_btnStampa;
+    QStringList m_iniziale;
 };

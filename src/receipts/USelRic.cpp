@@ -8,6 +8,7 @@
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
 #include "ui/About.h"
+#include "ui/Finestra.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,7 +66,7 @@ TFSelRic::TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* par
     l->addWidget(etichetta);
     l->addWidget(m_griglia);
     l->addLayout(bottoni);
-    resize(460, 380);
+    Finestra::Ricorda(this, objectName(), QSize(460, 380), {m_griglia->horizontalHeader()});
 }
 
 void TFSelRic::impostaSocio(const SocioRicevute& socio)

@@ -4,6 +4,7 @@
 #include "RegoleRicevute.h"
 #include "data/Dialoghi.h"
 #include "ui/CampoImporto.h"
+#include "ui/Finestra.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -20,6 +21,7 @@ TFVCAssWrk::TFVCAssWrk(const TDatiSys& dati, Dialoghi& dialoghi, QWidget* parent
 {
     setObjectName(u"TFVCAssWrk"_s);
     setWindowTitle(u"Seleziona il tipo di V.C."_s);
+    Finestra::Ricorda(this, objectName(), QSize());
 
     auto* gruppo = new QGroupBox(this);
     gruppo->setObjectName(u"RG1"_s);

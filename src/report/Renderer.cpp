@@ -3,6 +3,7 @@
 #include "Code39.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -337,9 +338,14 @@ void Stampa(const Documento& doc, QPrinter& stampante)
 bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
 {
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The clerk is told which file could not be written, and why.
+    const auto motivo = [&](const QString& perche) {
         if (errore)
-            *errore = f.errorString();
+            *errore = u"Impossibile scrivere il file PDF "_s + QDir::toNativeSeparators(file) +
+                      u": "_s + perche;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        motivo(f.errorString());
         return false;
     }
     {
@@ -351,8 +357,7 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
         pdf.setPageLayout(doc.impaginazione());
         QPainter painter;
         if (!painter.begin(&pdf)) {
-            if (errore)
-                *errore = u"Impossibile scrivere il file PDF."_s;
+            motivo(u"il file non si lascia scrivere."_s);
             return false;
         }
         DisegnaDocumento(painter, pdf, doc);
@@ -360,8 +365,7 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
     }
     f.close();
     if (f.error() != QFileDevice::NoError) {
-        if (errore)
-            *errore = f.errorString();
+        motivo(f.errorString());
         return false;
     }
     return true;

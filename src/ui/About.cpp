@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include "Finestra.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 
@@ -7,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,15 +23,15 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(u"AboutBox"_s);
     setWindowTitle(u"Informazioni addizionali"_s);
-    resize(631, 379);
+    Finestra::Ricorda(this, objectName(), QSize(631, 379));
 
     m_panel1 = new QFrame(this);
     m_panel1->setObjectName(u"Panel1"_s);
     static_cast<QFrame*>(m_panel1)->setFrameShape(QFrame::StyledPanel);
     auto* l1 = new QVBoxLayout(m_panel1);
     auto* logo = new QLabel(m_panel1);
-    logo->setPixmap(QPixmap(u":/images/logo.png"_s).scaled(96, 96, Qt::KeepAspectRatio,
-                                                          Qt::SmoothTransformation));
+    logo->setPixmap(QPixmap(u":/images/logo.png"_s)
+                        .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     logo->setAlignment(Qt::AlignCenter);
     l1->addWidget(logo);
     l1->addWidget(new QLabel(u"Anagrafiche Corvalesi"_s, m_panel1));
@@ -121,6 +125,17 @@ void TAboutBox::modoHelp()
 void TAboutBox::caricaTesto(const QString& testo)
 {
     m_memo->setPlainText(testo);
+    // As wide as the text's longest line, so that its lines do not wrap raggedly; a text
+    // wider than half the screen wraps.
+    const QFontMetrics fm(m_memo->font());
+    int piuLunga = 0;
+    for (const QString& riga : testo.split(u'\n'))
+        piuLunga = qMax(piuLunga, fm.horizontalAdvance(riga));
+    const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int massimo = schermo ? schermo->availableGeometry().width() / 2 : 640;
+    m_memo->setMinimumWidth(qMin(piuLunga, massimo) + 2 * m_memo->frameWidth() +
+                            int(2 * m_memo->document()->documentMargin()) +
+                            m_memo->verticalScrollBar()->sizeHint().width() + 8);
 }
 
 void MostraHelp(const QString& argomento, const QString& cartella, const TDatiSys& dati,

@@ -8,6 +8,8 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(u"99/99/9999;_"_s);
     setMaximumWidth(fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 16);
+    // A layout short of room must not cut the date ("2/2026").
+    setMinimumWidth(fontMetrics().horizontalAdvance(u"00/00/0000"_s) + 16);
 }
 
 QString CampoData::testo() const

@@ -12,6 +12,7 @@ public:
     void errore(const QString& testo) override;
     void avviso(const QString& testo) override;
     bool domanda(const QString& testo, const QString& titolo) override;
+    Risposta domandaSiNoAnnulla(const QString& testo, const QString& titolo) override;
     QString scegliFileDaAprire(const QString& titolo, const QString& cartella,
                                const QString& filtro) override;
     QString scegliFileDaSalvare(const QString& titolo, const QString& proposto,

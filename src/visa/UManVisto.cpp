@@ -5,6 +5,7 @@
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "ui/Finestra.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ TFManVisto::TFManVisto(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
     l->addWidget(socioRiga);
     l->addWidget(Label2);
     l->addLayout(pulsanti);
-    resize(640, 150);
+    Finestra::Ricorda(this, objectName(), QSize(640, 150));
 
     connect(BtnContrattoUt, &QPushButton::clicked, this, &TFManVisto::BtnContrattoUtClick);
     connect(BtnContrattoPdf, &QPushButton::clicked, this, &TFManVisto::BtnContrattoPdfClick);

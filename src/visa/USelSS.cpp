@@ -2,6 +2,7 @@
 
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "ui/Finestra.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,7 +61,7 @@ TFSelSS::TFSelSS(const QSqlDatabase& db, Dialoghi& dialoghi, const QString& atec
     riga->addStretch();
     riga->addWidget(BtnSel);
     l->addLayout(riga);
-    resize(720, 360);
+    Finestra::Ricorda(this, objectName(), QSize(720, 360), {DBGrid1->horizontalHeader()});
 
     connect(BtnSel, &QPushButton::clicked, this, &TFSelSS::BtnSelClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFSelSS::BtnSelClick);

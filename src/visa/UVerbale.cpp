@@ -9,11 +9,14 @@
 #include "data/UdmSoci.h"
 #include "ui/About.h"
 #include "ui/CampoData.h"
+#include "ui/ChiusuraEditor.h"
+#include "ui/Finestra.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,9 +47,10 @@ TFVerbale::TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, cons
     connect(btnsalva, &QPushButton::clicked, this, &TFVerbale::btnsalvaClick);
     connect(btnstampa, &QPushButton::clicked, this, [this] { btnstampaClick(false); });
     connect(BtnPdf, &QPushButton::clicked, this, [this] { btnstampaClick(true); });
-    connect(BtnEsci, &QPushButton::clicked, this, &QDialog::reject);
+    // "Esci" leaves as it always did; Esc and the close box ask about unsaved changes.
+    connect(BtnEsci, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(BtnSS, &QPushButton::clicked, this, &TFVerbale::BtnSSClick);
-    resize(1000, 760);
+    Finestra::Ricorda(this, objectName(), QSize(1000, 760));
 }
 
 ChiaveVerbale TFVerbale::chiave() const
@@ -111,13 +115,42 @@ void TFVerbale::FormShow()
                 u"Verbale compilato correttamente, pulsanti di stampa/esportazione abilitati."_s);
         }
     }
+    m_salvati = m_stato.valori();
     EdITacuraDi->setFocus();
+}
+
+bool TFVerbale::Modificato() const
+{
+    return m_mostrata && m_stato.valori() != m_salvati;
+}
+
+void TFVerbale::reject()
+{
+    switch (ChiusuraEditor(m_dialoghi, Modificato())) {
+    case Chiusura::Chiudi:
+        QDialog::reject();
+        break;
+    case Chiusura::Salva:
+        // Saved minutes close even when the check finds errors: the box at the foot lists
+        // them again next time.
+        if (SalvaVerbale())
+            QDialog::reject();
+        break;
+    case Chiusura::Resta:
+        break;
+    }
 }
 
 bool TFVerbale::ControllaVerbale()
 {
     const QStringList righe = ::ControllaVerbale(m_stato.valori(), m_stato.abilitazioni(), m_tipo);
     memoerr->setPlainText(righe.join(u'\n'));
+    // The whole list in view while it fits a third of the screen; a longer one scrolls.
+    const QFontMetrics fm = memoerr->fontMetrics();
+    const int schermo = screen() ? screen()->availableGeometry().height() : 768;
+    const int massimo = qMax(5, schermo / 3 / fm.lineSpacing());
+    const int visibili = std::clamp(int(righe.size()) + 1, 5, massimo);
+    memoerr->setFixedHeight(fm.lineSpacing() * visibili + 12);
     return !righe.isEmpty();
 }
 
@@ -125,6 +158,7 @@ bool TFVerbale::SalvaVerbale()
 {
     try {
         ::SalvaVerbale(m_dm.soci(), chiave(), m_stato.valori());
+        m_salvati = m_stato.valori();
         return true;
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());

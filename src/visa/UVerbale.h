@@ -49,6 +49,10 @@ public:
     bool ControllaVerbale();
     // Writes the minutes into the row; false (after the error box) when it failed.
     bool SalvaVerbale();
+    // True when the minutes differ from what was loaded or last saved.
+    bool Modificato() const;
+    // Esc and the close box: asks to save unsaved changes first.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -91,6 +95,7 @@ private:
     bool m_mostrata = false;
     bool m_rispecchia = false; // true while the controls are being set from the state
     StatoVerbale m_stato;
+    VerbaleValori m_salvati;
 
     QLabel* lblDeleg = nullptr;
     QLabel* lblDittaDidascalia = nullptr;

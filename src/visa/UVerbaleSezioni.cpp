@@ -3,6 +3,7 @@
 #include "UVerbale.h"
 #include "ui/CampoData.h"
 #include "ui/LimiteCampo.h"
+#include "ui/SolaLettura.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,14 +290,14 @@ QWidget* TFVerbale::creaSezioniIsa()
         riga->addWidget(etichetta(u"COD. ATTIVITA' ATECO"_s, p));
         atecofin = new QLineEdit(p);
         atecofin->setObjectName(u"atecofin"_s);
-        atecofin->setReadOnly(true);
+        ImpostaSolaLettura(atecofin);
         atecofin->setMaximumWidth(110);
         riga->addWidget(atecofin);
         riga->addSpacing(12);
         riga->addWidget(etichetta(u"COD. ISA"_s, p));
         codss = new QLineEdit(p);
         codss->setObjectName(u"codss"_s);
-        codss->setReadOnly(true);
+        ImpostaSolaLettura(codss);
         codss->setMaximumWidth(90);
         riga->addWidget(codss);
         BtnSS = new QPushButton(u"Seleziona  ISA"_s, p);
@@ -423,7 +424,7 @@ QWidget* TFVerbale::creaChiusura()
     col->addLayout(riga);
     col->addWidget(etichetta(u"Errori Riscontrati:"_s, p));
     memoerr = Memo(u"memoerr"_s, p, 5);
-    memoerr->setReadOnly(true);
+    ImpostaSolaLettura(memoerr);
     col->addWidget(memoerr);
     return p;
 }

@@ -140,6 +140,43 @@ private slots:
             u"STRING"_s);
     }
 
+    // Esc and the close box ask before typed changes are lost.
+    void chiusuraConModifiche_data()
+    {
+        QTest::addColumn<QString>("indirizzo"); // typed; empty: nothing changed
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("domanda");
+        QTest::addColumn<bool>("aperta");
+        QTest::addColumn<QString>("salvato");
+        QTest::newRow("nulla cambiato")
+            << QString() << int(Dialoghi::Risposta::Annulla) << false << false << QString();
+        QTest::newRow("Sì") << u"Via Nuova 2"_s << int(Dialoghi::Risposta::Si) << true << false
+                            << u"Via Nuova 2"_s;
+        QTest::newRow("No") << u"Via Nuova 2"_s << int(Dialoghi::Risposta::No) << true << false
+                            << QString();
+        QTest::newRow("Annulla") << u"Via Nuova 2"_s << int(Dialoghi::Risposta::Annulla) << true
+                                 << true << QString();
+    }
+    void chiusuraConModifiche()
+    {
+        QFETCH(QString, indirizzo);
+        QFETCH(int, risposta);
+        QFETCH(bool, domanda);
+        QFETCH(bool, aperta);
+        QFETCH(QString, salvato);
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        if (!indirizzo.isEmpty())
+            scrivi(f, u"EdIndirSez"_s, indirizzo);
+        a.d.risposte3 = {Dialoghi::Risposta(risposta)};
+        QTest::keyClick(&f, Qt::Key_Escape);
+        QCOMPARE(a.d.testi(u"domanda3"_s).size(), domanda ? 1 : 0);
+        QCOMPARE(f.isVisible(), aperta);
+        QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), salvato);
+    }
+
     void lunghezzeMassime()
     {
         Ambiente a;

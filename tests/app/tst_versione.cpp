@@ -426,7 +426,8 @@ private slots:
                  QStringList{u"Sono stati trovati degli corvalesi con codice ATECO non valido "
                              u"dopo l'aggiornamento con gli ultimi codici.\nOra verrà aperto un "
                              u"file con la lista di tali associati, vi consigliamo stamparlo e di "
-                             u"aggiornare l'anagrafica."_s});
+                             u"aggiornare l'anagrafica.\nIl file è: "_s +
+                             QDir::toNativeSeparators(log)});
         QCOMPARE(d.testi(u"desktop"_s), QStringList{log});
         QFile f(log);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -6,42 +6,53 @@ using namespace Qt::Literals::StringLiterals;
 
 void DialoghiScriptati::messaggio(const QString& testo)
 {
-    eventi.append({u"messaggio"_s, testo, {}});
+    registra(u"messaggio"_s, testo, {});
 }
 
 void DialoghiScriptati::errore(const QString& testo)
 {
-    eventi.append({u"errore"_s, testo, {}});
+    registra(u"errore"_s, testo, {});
 }
 
 void DialoghiScriptati::avviso(const QString& testo)
 {
-    eventi.append({u"avviso"_s, testo, {}});
+    registra(u"avviso"_s, testo, {});
+}
+
+Dialoghi::Risposta DialoghiScriptati::domandaSiNoAnnulla(const QString& testo,
+                                                         const QString& titolo)
+{
+    registra(u"domanda3"_s, testo, titolo);
+    return risposte3.isEmpty() ? Risposta::Annulla : risposte3.takeFirst();
+}
+
+void DialoghiScriptati::registra(const QString& tipo, const QString& testo, const QString& titolo)
+{
+    eventi.append({tipo, testo, titolo, attese > 0});
 }
 
 bool DialoghiScriptati::domanda(const QString& testo, const QString& titolo)
 {
-    eventi.append({u"domanda"_s, testo, titolo});
+    registra(u"domanda"_s, testo, titolo);
     return risposte.isEmpty() ? rispostaPredefinita : risposte.takeFirst();
 }
 
-QString DialoghiScriptati::scegliFileDaAprire(const QString& titolo, const QString&,
-                                              const QString&)
+QString DialoghiScriptati::scegliFileDaAprire(const QString& titolo, const QString&, const QString&)
 {
-    eventi.append({u"apri"_s, titolo, {}});
+    registra(u"apri"_s, titolo, {});
     return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
 }
 
 QString DialoghiScriptati::scegliFileDaSalvare(const QString& titolo, const QString& proposto,
                                                const QString&)
 {
-    eventi.append({u"salva"_s, proposto, titolo});
+    registra(u"salva"_s, proposto, titolo);
     return fileScelti.isEmpty() ? QString() : fileScelti.takeFirst();
 }
 
 int DialoghiScriptati::mostraModale(QDialog& finestra)
 {
-    eventi.append({u"modale"_s, finestra.objectName(), finestra.windowTitle()});
+    registra(u"modale"_s, finestra.objectName(), finestra.windowTitle());
     finestra.show();
     const int esito = gestoreModale ? gestoreModale(finestra) : int(QDialog::Rejected);
     finestra.hide();
@@ -50,12 +61,12 @@ int DialoghiScriptati::mostraModale(QDialog& finestra)
 
 void DialoghiScriptati::apriConDesktop(const QString& percorso)
 {
-    eventi.append({u"desktop"_s, percorso, {}});
+    registra(u"desktop"_s, percorso, {});
 }
 
 bool DialoghiScriptati::anteprima(const Report::Documento& documento)
 {
-    eventi.append({u"anteprima"_s, documento.titolo, {}});
+    registra(u"anteprima"_s, documento.titolo, {});
     documenti.append(documento);
     return anteprimaStampata;
 }

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
-#include <QLibraryInfo>
 #include <cstring>
 
 namespace {
@@ -26,8 +28,12 @@ int aggiungi(const char* nome, Fabbrica f)
 int eseguiTutti(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                       : qgetenv("QT_QPA_PLATFORM"));
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Windows remember their geometry in the user's settings: tests keep theirs apart.
+    QTemporaryDir impostazioni;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, impostazioni.path());
     QTranslator traduzione;
     if (traduzione.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

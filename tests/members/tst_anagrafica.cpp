@@ -11,6 +11,7 @@
 #include "members/Ucercasocio.h"
 #include "ui/CampoData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -617,6 +618,135 @@ private slots:
         b.c<QPushButton>(u"BtnAteco"_s)->click();
         QCOMPARE(b.w->Scheda().campi.MaskEdATECO, u"47.11.10"_s);
         QCOMPARE(b.e(u"EDDescATECO"_s)->text(), u"Ipermercati"_s);
+    }
+
+    // Tab follows the page's layout and never stops on a field the clerk cannot type in
+    // (the member's code, the referenced firm's name, the ATECO description).
+    void ordineTabulazione_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QStringList>("poi");
+        QTest::newRow("ditta, dopo Data Adesione")
+            << 1 << u"DataAdNP"_s << QStringList{u"RGConsensoPrivacy1"_s, u"MemNoteNP"_s};
+        QTest::newRow("ditta, dopo Provincia") << 1 << u"EdProvNP"_s << QStringList{u"DataAdNP"_s};
+        QTest::newRow("privato, dopo Note") << 2 << u"MemNoteP"_s << QStringList{u"RicevBtn"_s};
+    }
+    void ordineTabulazione()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, da);
+        QFETCH(QStringList, poi);
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta Srl"_s, u"2019-04-01"_s, false,
+                  u"22222222220"_s);
+        inserisci(b.p.db(), 2, 5, true, true, {}, u"2019-04-01"_s);
+        Sql::esegui(b.p.db(), u"update soci set IdDittaRif=1 where IDSocio=2"_s);
+        QVERIFY(b.w->CaricaSocio(id));
+        b.w->show();
+        QApplication::setActiveWindow(b.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(b.w.get()));
+        b.c(da)->setFocus(Qt::TabFocusReason);
+        QStringList visti;
+        for (qsizetype i = 0; i < poi.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visti.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(visti, poi);
+        // A whole round of the window.
+        const QStringList soloLettura{u"EdCodSocio"_s, u"EdDittaRifP"_s, u"EDDescATECO"_s};
+        for (int i = 0; i < 50; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!soloLettura.contains(QApplication::focusWidget()->objectName()),
+                     qPrintable(QApplication::focusWidget()->objectName()));
+        }
+        b.w->hide();
+    }
+
+    void campiDiSolaLettura()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta Srl"_s, u"2019-04-01"_s, false,
+                  u"22222222220"_s);
+        QVERIFY(b.w->CaricaSocio(1));
+        const QColor editabile = b.e(u"EdDittaNP"_s)->palette().color(QPalette::Base);
+        for (const QString& nome : {u"EdCodSocio"_s, u"EdDittaRifP"_s, u"EDDescATECO"_s}) {
+            QLineEdit* e = b.e(nome);
+            QVERIFY2(e->isReadOnly(), qPrintable(nome));
+            QVERIFY2(!(e->focusPolicy() & Qt::TabFocus), qPrintable(nome));
+            QVERIFY2(e->palette().color(QPalette::Base) != editabile, qPrintable(nome));
+        }
+        // A long ATECO description is read from its start.
+        QCOMPARE(b.e(u"EDDescATECO"_s)->cursorPosition(), 0);
+        QCOMPARE(b.e(u"EDDescATECO"_s)->toolTip(), b.e(u"EDDescATECO"_s)->text());
+    }
+
+    // Esc and the close box ask before typed work is lost; "Annulla ed esci" keeps its word.
+    void chiusuraConModifiche_data()
+    {
+        QTest::addColumn<QString>("nota"); // typed in the notes; empty: nothing changed
+        QTest::addColumn<QString>("modo"); // "esc", "chiusura", "bottone"
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("domanda");
+        QTest::addColumn<bool>("aperta");
+        QTest::addColumn<QString>("salvata");
+        const int si = int(Dialoghi::Risposta::Si), no = int(Dialoghi::Risposta::No),
+                  annulla = int(Dialoghi::Risposta::Annulla);
+        QTest::newRow("nulla cambiato")
+            << QString() << u"esc"_s << annulla << false << false << u"vecchia"_s;
+        QTest::newRow("Esc, Sì") << u"nuova"_s << u"esc"_s << si << true << false << u"nuova"_s;
+        QTest::newRow("chiusura, No")
+            << u"nuova"_s << u"chiusura"_s << no << true << false << u"vecchia"_s;
+        QTest::newRow("Esc, Annulla")
+            << u"nuova"_s << u"esc"_s << annulla << true << true << u"vecchia"_s;
+        QTest::newRow("Annulla ed esci")
+            << u"nuova"_s << u"bottone"_s << si << false << false << u"vecchia"_s;
+    }
+    void chiusuraConModifiche()
+    {
+        QFETCH(QString, nota);
+        QFETCH(QString, modo);
+        QFETCH(int, risposta);
+        QFETCH(bool, domanda);
+        QFETCH(bool, aperta);
+        QFETCH(QString, salvata);
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Ditta Srl"_s, u"2019-04-01"_s, true,
+                  u"22222222220"_s);
+        Sql::esegui(b.p.db(), u"update soci set Note='vecchia'"_s);
+        QVERIFY(b.w->CaricaSocio(1));
+        b.w->show();
+        if (!nota.isEmpty())
+            b.c<QPlainTextEdit>(u"MemNoteNP"_s)->setPlainText(nota);
+        b.dlg.risposte3 = {Dialoghi::Risposta(risposta)};
+        if (modo == u"esc"_s)
+            QTest::keyClick(b.w.get(), Qt::Key_Escape);
+        else if (modo == u"chiusura"_s)
+            b.w->close();
+        else
+            b.c<QPushButton>(u"EsciBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"domanda3"_s),
+                 domanda ? QStringList{u"Salvare le modifiche?"_s} : QStringList{});
+        QCOMPARE(b.w->isVisible(), aperta);
+        QCOMPARE(b.colonna(1, u"Note"_s).toString(), salvata);
+    }
+
+    // Opening the visa windows is not work of the member window: no busy cursor over them.
+    void asseverazioniSenzaCursoreDiAttesa()
+    {
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 6, false, true, u"Cst Srl"_s, u"2017-01-01"_s, false,
+                  u"11111111115"_s, u"12345678903"_s);
+        QVERIFY(b.w->CaricaSocio(1));
+        int attese = -1;
+        connect(b.w.get(), &TFAnagrafica::richiestaAsseverazioni, this,
+                [&] { attese = b.dlg.attese; });
+        b.c<QPushButton>(u"VCbtn"_s)->click();
+        QCOMPARE(attese, 0);
     }
 
     // Pictures of both pages at the default size, for a person to look at:

@@ -265,6 +265,40 @@ private slots:
         QCOMPARE(r->NumSoci, 0);
     }
 
+    // Esc and the close box ask before typed lines are lost; "Sì" stores the receipt as
+    // "Stampa Ricevuta" does.
+    void chiusuraConModifiche_data()
+    {
+        QTest::addColumn<bool>("scritto");
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("domanda");
+        QTest::addColumn<bool>("aperta");
+        QTest::addColumn<int>("salvate");
+        QTest::newRow("nulla cambiato")
+            << false << int(Dialoghi::Risposta::Annulla) << false << false << 0;
+        QTest::newRow("Sì") << true << int(Dialoghi::Risposta::Si) << true << false << 1;
+        QTest::newRow("No") << true << int(Dialoghi::Risposta::No) << true << false << 0;
+        QTest::newRow("Annulla") << true << int(Dialoghi::Risposta::Annulla) << true << true << 0;
+    }
+    void chiusuraConModifiche()
+    {
+        QFETCH(bool, scritto);
+        QFETCH(int, risposta);
+        QFETCH(bool, domanda);
+        QFETCH(bool, aperta);
+        QFETCH(int, salvate);
+        Editor e;
+        if (scritto) {
+            e.c<CampoImporto>("JvVECAASL")->setText(u"10,00"_s);
+            e.ed.RicalcolaTotali();
+        }
+        e.b.d.risposte3 = {Dialoghi::Risposta(risposta)};
+        QTest::keyClick(&e.ed, Qt::Key_Escape);
+        QCOMPARE(e.b.d.testi(u"domanda3"_s).size(), domanda ? 1 : 0);
+        QCOMPARE(e.ed.isVisible(), aperta);
+        QCOMPARE(e.b.contaRicevute(), salvate);
+    }
+
     void numeroDellAnno_data()
     {
         QTest::addColumn<int>("socio");

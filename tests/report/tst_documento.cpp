@@ -136,7 +136,10 @@ private slots:
     {
         QString errore;
         QVERIFY(!EsportaPdf(esempio(), u"/cartella/che/non/esiste/x.pdf"_s, &errore));
-        QVERIFY(!errore.isEmpty());
+        // The message names the file.
+        QVERIFY2(errore.startsWith(
+                     u"Impossibile scrivere il file PDF /cartella/che/non/esiste/x.pdf: "_s),
+                 qPrintable(errore));
     }
 
     void codiciBarreLeggibili_data()

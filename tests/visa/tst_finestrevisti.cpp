@@ -235,6 +235,63 @@ private slots:
         QVERIFY(dlg.tutti().isEmpty());
     }
 
+    // Esc and the close box ask before typed minutes are lost; "Esci" keeps its word.
+    void verbaleChiusuraConModifiche_data()
+    {
+        QTest::addColumn<QString>("scritto"); // typed in "a cura di"; empty: nothing typed
+        QTest::addColumn<QString>("modo");    // "esc", "chiusura", "bottone"
+        QTest::addColumn<int>("risposta");
+        QTest::addColumn<bool>("domanda");
+        QTest::addColumn<bool>("aperta");
+        QTest::addColumn<QString>("salvato"); // in the row; "-": no row
+        const int si = int(Dialoghi::Risposta::Si), no = int(Dialoghi::Risposta::No),
+                  annulla = int(Dialoghi::Risposta::Annulla);
+        QTest::newRow("nulla scritto")
+            << QString() << u"esc"_s << annulla << false << false << u"-"_s;
+        QTest::newRow("Esc, Sì") << u"Studio"_s << u"esc"_s << si << true << false << u"Studio"_s;
+        QTest::newRow("chiusura, No")
+            << u"Studio"_s << u"chiusura"_s << no << true << false << u"-"_s;
+        QTest::newRow("Esc, Annulla")
+            << u"Studio"_s << u"esc"_s << annulla << true << true << u"-"_s;
+        QTest::newRow("Esci") << u"Studio"_s << u"bottone"_s << si << false << false << u"-"_s;
+    }
+    void verbaleChiusuraConModifiche()
+    {
+        QFETCH(QString, scritto);
+        QFETCH(QString, modo);
+        QFETCH(int, risposta);
+        QFETCH(bool, domanda);
+        QFETCH(bool, aperta);
+        QFETCH(QString, salvato);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati dlg;
+        const TDatiSys dati = DatiVisti();
+        TFVerbale w(p.dm(), dlg, dati, SocioCst());
+        w.impostaOggi(Oggi);
+        w.show();
+        if (!scritto.isEmpty())
+            QTest::keyClicks(Controllo<QLineEdit>(w, u"EdITacuraDi"_s), scritto);
+        dlg.risposte3 = {Dialoghi::Risposta(risposta)};
+        if (modo == u"esc"_s)
+            QTest::keyClick(&w, Qt::Key_Escape);
+        else if (modo == u"chiusura"_s)
+            w.close();
+        else
+            Controllo<QPushButton>(w, u"BtnEsci"_s)->click();
+        QCOMPARE(dlg.testi(u"domanda3"_s).size(), domanda ? 1 : 0);
+        QCOMPARE(w.isVisible(), aperta);
+        const QVariant riga = Sql::valore(p.db(), u"select it_acuradi from visticonf"_s);
+        QCOMPARE(riga.isValid() ? riga.toString() : u"-"_s, salvato);
+        // Once saved, nothing is left to ask about.
+        if (salvato != u"-"_s) {
+            w.show();
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QCOMPARE(dlg.testi(u"domanda3"_s).size(), 1);
+            QVERIFY(!w.isVisible());
+        }
+    }
+
     void righeAssociazione()
     {
         const TDatiSys d = DatiVisti();
