@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -207,7 +208,8 @@ void TFSoci::CreaControlli()
         const int titolo = fmTitoli.horizontalAdvance(TModelloSoci::titoloColonna(c)) + 14;
         const QString esempio = esempi.value(TModelloSoci::nomeColonna(c));
         const int contenuto = esempio.isEmpty() ? 0 : fmCelle.horizontalAdvance(esempio) + 12;
-        m_griglia->setColumnWidth(c, qMax({TModelloSoci::larghezzaColonna(c), titolo, contenuto}));
+        m_griglia->setColumnWidth(c,
+                                  std::max({TModelloSoci::larghezzaColonna(c), titolo, contenuto}));
     }
     auto* verticale = m_griglia->verticalHeader();
     verticale->setSectionResizeMode(QHeaderView::Fixed);

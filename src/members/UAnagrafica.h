@@ -63,6 +63,9 @@ public:
     bool EsciData(CampoData* campo);
     void EsciDataAdNP();
 
+    // Esc and the close box: asks to save unsaved changes first.
+    void reject() override;
+
 signals:
     // A member row was written: the member grid refreshes its list.
     void socioSalvato(int idSocio);
@@ -75,9 +78,6 @@ signals:
     void richiestaAsseverazioni(const DatiSocio& socio);
     // "Salva e S&tampa" after saving: the membership form of the member with this code.
     void richiestaStampaScheda(int idSocio);
-
-    // Esc and the close box: asks to save unsaved changes first.
-    void reject() override;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override;

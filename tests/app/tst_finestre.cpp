@@ -148,6 +148,7 @@ class TestFinestre : public QObject
     std::unique_ptr<PostazioneTest> m_p;
     DialoghiScriptati m_d;
     std::unique_ptr<TFSoci> m_soci;
+    bool m_schermoGiusto = false;
 
     void verifica(QWidget& w)
     {
@@ -166,9 +167,10 @@ class TestFinestre : public QObject
 private slots:
     void initTestCase()
     {
-        const QSize schermo = QGuiApplication::primaryScreen()->size();
-        if (schermo != QSize(1366, 768))
-            QSKIP("serve uno schermo di 1366x768 (vedi tests/CMakeLists.txt)");
+        // Skipping here would stop the test classes run after this one.
+        m_schermoGiusto = QGuiApplication::primaryScreen()->size() == QSize(1366, 768);
+        if (!m_schermoGiusto)
+            return;
         QSettings(u"SOVERANI"_s, u"TERMADA"_s).remove(u"Finestre"_s);
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY(m_p->ok());
@@ -190,6 +192,8 @@ private slots:
     void disposizione()
     {
         QFETCH(QString, finestra);
+        if (!m_schermoGiusto)
+            QSKIP("serve uno schermo di 1366x768 (vedi tests/CMakeLists.txt)");
         TDMSoci& dm = m_p->dm();
         TDatiSys& dati = m_soci->DatiSys;
         const int cst = unSocio(m_p->db(), u"TipoSocio=6"_s);

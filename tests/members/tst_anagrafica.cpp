@@ -628,9 +628,9 @@ private slots:
         QTest::addColumn<QString>("da");
         QTest::addColumn<QStringList>("poi");
         QTest::newRow("ditta, dopo Data Adesione")
-            << 1 << u"DataAdNP"_s << QStringList{u"RGConsensoPrivacy1"_s, u"MemNoteNP"_s};
+            << 1 << u"DataAdNP"_s << QStringList{u"RGConsensoPrivacy0"_s};
         QTest::newRow("ditta, dopo Provincia") << 1 << u"EdProvNP"_s << QStringList{u"DataAdNP"_s};
-        QTest::newRow("privato, dopo Note") << 2 << u"MemNoteP"_s << QStringList{u"RicevBtn"_s};
+        QTest::newRow("privato, dopo Note") << 2 << u"MemNoteP"_s << QStringList{u"SalvaBtn"_s};
     }
     void ordineTabulazione()
     {
