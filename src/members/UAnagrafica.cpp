@@ -282,6 +282,7 @@ void TFAnagrafica::PreparaNuovo()
     EdCodSocio->setText(QString::number(m_archivio.NuovoCodiceSocio()));
     for (QPushButton* b : {RicevBtn, VCbtn, SalvaBtn, Stampabtn})
         b->setEnabled(false);
+    m_mostrata = Scheda().campi;
 }
 
 void TFAnagrafica::BitBtnNewRecClick()
@@ -369,6 +370,7 @@ bool TFAnagrafica::CaricaSocio(int idSocio)
         EDDescATECO->setText(DescrizioneAteco(m_dm.soci(), m_dialoghi, r.Ateco2007));
     }
     m_recSocio = RecSocioDaRiga(r);
+    m_mostrata = Scheda().campi;
     return true;
 }
 
@@ -481,6 +483,7 @@ bool TFAnagrafica::salvaSeVariata()
         return false;
     const int id = m_archivio.SalvaSocio(s, m_dati);
     EdCodSocio->setText(QString::number(id));
+    m_mostrata = Scheda().campi;
     emit socioSalvato(id);
     return true;
 }
@@ -565,7 +568,9 @@ void TFAnagrafica::asseverazioni()
 
 void TFAnagrafica::reject()
 {
-    switch (ChiusuraEditor(m_dialoghi, SchedaVariata(Scheda(), m_recSocio))) {
+    // Against the form as shown, not RecSocio: the loaded copy has no cessation date and no
+    // consent, so a ceased member or a firm with consent would always look changed.
+    switch (ChiusuraEditor(m_dialoghi, SchedaVariata(Scheda(), m_mostrata))) {
     case Chiusura::Chiudi:
         QDialog::reject();
         break;

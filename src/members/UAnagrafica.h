@@ -110,6 +110,7 @@ private:
     TFAtecoFin* m_ateco = nullptr;
 
     TRecSocio m_recSocio;
+    TRecSocio m_mostrata; // the form as the clerk found it, for the question on closing
     bool m_inModifica = false;
     bool m_schedaPrivata = false;
     bool m_schedaCst = false;
