@@ -124,7 +124,29 @@ TFSoci::TFSoci(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
                   m_griglia->verticalScrollBar()->sizeHint().width() + 4 * m_griglia->frameWidth();
     for (int c = 0; c < TModelloSoci::NumColonne; ++c)
         colonne += m_griglia->columnWidth(c);
-    const QSize voluta(qMax(colonne + 24, minima.width()), 2000);
+    // On a narrow screen the name and address columns give up width, so the codes and the
+    // VAT number stay in sight without scrolling sideways.
+    // The layout's margins around the grid, and the window frame's.
+    const int margini = 40, cornice = 16;
+    const int eccesso = colonne + margini + cornice - screen()->availableGeometry().width();
+    if (eccesso > 0) {
+        const int testo[] = {TModelloSoci::CDitta, TModelloSoci::CNomeCognome,
+                             TModelloSoci::CComune, TModelloSoci::CVia};
+        const int minimo = m_griglia->fontMetrics().horizontalAdvance(u"MMMMMMMMMM"_s);
+        int cedibile = 0;
+        for (int c : testo)
+            cedibile += std::max(0, m_griglia->columnWidth(c) - minimo);
+        const int togli = std::min(eccesso, cedibile);
+        for (int c : testo) {
+            const int w = m_griglia->columnWidth(c);
+            if (cedibile > 0 && w > minimo) {
+                const int meno = (w - minimo) * togli / cedibile + 1;
+                m_griglia->setColumnWidth(c, std::max(minimo, w - meno));
+                colonne -= w - m_griglia->columnWidth(c);
+            }
+        }
+    }
+    const QSize voluta(qMax(colonne + margini, minima.width()), 2000);
     Finestra::Ricorda(this, objectName(), voluta, {m_griglia->horizontalHeader()});
 }
 
