@@ -282,6 +282,7 @@ void TFSoci::CreaControlli()
     m_rigaPulsanti->addWidget(modifica);
     m_rigaPulsanti->addWidget(nuovo);
     connect(m_griglia, &QTableView::doubleClicked, this, &TFSoci::Modificalo);
+    m_griglia->installEventFilter(this);
     auto* basso = new QHBoxLayout;
     basso->addWidget(navigatore);
     basso->addStretch(1);
@@ -544,6 +545,15 @@ void TFSoci::RiCercaKeyUp()
 
 bool TFSoci::eventFilter(QObject* oggetto, QEvent* evento)
 {
+    // Enter on the grid opens the member, as a double click does.
+    if (oggetto == m_griglia && evento->type() == QEvent::KeyPress) {
+        const auto* tasto = static_cast<QKeyEvent*>(evento);
+        if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+            tasto->modifiers() == Qt::NoModifier) {
+            Modificalo();
+            return true;
+        }
+    }
     if (oggetto == m_riCerca && evento->type() == QEvent::KeyRelease &&
         !static_cast<QKeyEvent*>(evento)->isAutoRepeat())
         RiCercaKeyUp();

@@ -78,6 +78,16 @@ private slots:
         emit griglia->doubleClicked(griglia->currentIndex());
         QCOMPARE(main.socioCorrente().value(u"Via"_s).toString(), u"Corso Cavour"_s);
         QVERIFY(!main.FAnagrafica().InModifica());
+
+        // Enter on the grid opens it too, without the mouse.
+        dlg.gestoreModale = [](QDialog& f) {
+            auto& w = static_cast<TFAnagrafica&>(f);
+            w.findChild<QLineEdit*>(u"EdViaNP"_s)->setText(u"Via Roma"_s);
+            w.findChild<QPushButton*>(u"SalvaBtn"_s)->click();
+            return w.result();
+        };
+        QTest::keyClick(griglia, Qt::Key_Return);
+        QCOMPARE(main.socioCorrente().value(u"Via"_s).toString(), u"Via Roma"_s);
     }
 };
 CORVALESI_REGISTRA_TEST(TestGrigliaAnagrafica)
