@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "ui/Finestra.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -14,8 +15,32 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using CatalogoAteco::Livello;
+
+namespace {
+
+// Descriptions run to over a thousand pixels: the open list ends at the dialog's right edge
+// and cuts long rows with "…" (each row carries its whole text as tooltip).
+class ListaAteco : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget* elenco = view()->window();
+        const int bordo = window()->mapToGlobal(QPoint(window()->width(), 0)).x();
+        const int massimo = std::max(width(), bordo - elenco->x());
+        if (elenco->width() > massimo)
+            elenco->resize(massimo, elenco->height());
+    }
+};
+
+} // namespace
 
 TFAtecoFin::TFAtecoFin(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* parent)
     : QDialog(parent), m_db(db), m_dialoghi(dialoghi)
@@ -32,11 +57,12 @@ TFAtecoFin::TFAtecoFin(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* pare
                                  u"Categoria"_s};
     auto* liste = new QGridLayout;
     for (int i = 0; i < 5; ++i) {
-        auto* c = new QComboBox(this);
+        auto* c = new ListaAteco(this);
         c->setObjectName(nomi[i]);
         c->setEditable(false);
         c->setMinimumContentsLength(50);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->view()->setTextElideMode(Qt::ElideRight);
         m_liste[i] = c;
         auto* l = new QLabel(etichette[i], this);
         l->setBuddy(c);

@@ -86,6 +86,12 @@ private slots:
         QCOMPARE(sezioni->itemText(0), QString(7, u' '));
         QCOMPARE(sezioni->count(),
                  1 + conta(p.db(), u"select count(*) from ateco2007 where codice=sezione"_s));
+        // The open list of long descriptions stays within the dialog.
+        sezioni->showPopup();
+        const QWidget* elenco = sezioni->view()->window();
+        QVERIFY(elenco->isVisible());
+        QVERIFY(elenco->geometry().right() <= f.mapToGlobal(QPoint(f.width(), 0)).x());
+        sezioni->hidePopup();
         // Nothing chosen yet: "Seleziona" asks for a code.
         f.findChild<QPushButton*>(u"BtnSeleziona"_s)->click();
         QCOMPARE(dlg.testi(u"messaggio"_s),
