@@ -286,6 +286,15 @@ std::optional<InfoCopia> daDescrizione(const QByteArray& extra)
     return std::nullopt;
 }
 
+// The system's reason for a failed write ("No space left on device"), which Qt's own text
+// does not always carry.
+QString erroreSistema(const QFile& f)
+{
+    const int e = errno;
+    const QString qt = f.errorString();
+    return qt.isEmpty() || qt.contains(u"Unknown"_s) ? QString::fromLocal8Bit(strerror(e)) : qt;
+}
+
 struct Compresso
 {
     QString errore; // empty: written and flushed
@@ -293,8 +302,11 @@ struct Compresso
     qint64 byte = 0;
 };
 
-Compresso comprimi(const QString& sorgente, const QString& destinazione, const QByteArray& extra,
-                   qint64 quando, std::atomic<qint64>& fatti, const std::atomic<bool>& ferma)
+// `nome` is the file the clerk is told about (the copy's final name, not the hidden
+// partial file written meanwhile).
+Compresso comprimi(const QString& sorgente, const QString& destinazione, const QString& nome,
+                   const QByteArray& extra, qint64 quando, std::atomic<qint64>& fatti,
+                   const std::atomic<bool>& ferma)
 {
     Compresso r;
     QFile in(sorgente);
@@ -304,8 +316,8 @@ Compresso comprimi(const QString& sorgente, const QString& destinazione, const Q
         return r;
     }
     QFile out(destinazione);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        r.errore = testoScrittura(destinazione, out.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        r.errore = testoScrittura(nome, out.errorString());
         return r;
     }
     z_stream z{};
@@ -313,13 +325,13 @@ Compresso comprimi(const QString& sorgente, const QString& destinazione, const Q
         r.errore = u"Errore interno di compressione."_s;
         return r;
     }
-    QByteArray nome = TDMSoci::DbSoci.toUtf8();
+    QByteArray voce = TDMSoci::DbSoci.toUtf8();
     gz_header h{};
     h.time = uLong(quando);
     h.os = 3;
     h.extra = reinterpret_cast<Bytef*>(const_cast<char*>(extra.constData()));
     h.extra_len = uInt(extra.size());
-    h.name = reinterpret_cast<Bytef*>(nome.data());
+    h.name = reinterpret_cast<Bytef*>(voce.data());
     deflateSetHeader(&z, &h);
     QByteArray bufIn(kBlocco, Qt::Uninitialized), bufOut(kBlocco, Qt::Uninitialized);
     uLong crc = crc32(0, nullptr, 0);
@@ -346,7 +358,7 @@ Compresso comprimi(const QString& sorgente, const QString& destinazione, const Q
             deflate(&z, fine ? Z_FINISH : Z_NO_FLUSH);
             const qint64 prodotti = kBlocco - z.avail_out;
             if (prodotti > 0 && out.write(bufOut.constData(), prodotti) != prodotti) {
-                r.errore = testoScrittura(destinazione, out.errorString());
+                r.errore = testoScrittura(nome, erroreSistema(out));
                 break;
             }
         } while (z.avail_out == 0);
@@ -354,9 +366,7 @@ Compresso comprimi(const QString& sorgente, const QString& destinazione, const Q
     }
     deflateEnd(&z);
     if (r.errore.isEmpty() && (!out.flush() || ::fsync(out.handle()) != 0))
-        r.errore = testoScrittura(destinazione, out.errorString().isEmpty()
-                                                    ? QString::fromLocal8Bit(strerror(errno))
-                                                    : out.errorString());
+        r.errore = testoScrittura(nome, erroreSistema(out));
     out.close();
     r.crc = quint32(crc);
     return r;
@@ -730,8 +740,8 @@ InfoCopia Crea(const QSqlDatabase& db, const QString& cartellaPostazione,
     const qint64 totale = qMax<qint64>(1, info.byteDb);
     const Compresso compresso = aspetta(
         [&] {
-            return comprimi(scatto, parziale, extra, info.creata.toSecsSinceEpoch(), compressi,
-                            ferma);
+            return comprimi(scatto, parziale, finale, extra, info.creata.toSecsSinceEpoch(),
+                            compressi, ferma);
         },
         avanzamento, [&] { return 25 + int(65.0 * compressi / totale); },
         u"Compressione e verifica della copia..."_s);
