@@ -3,6 +3,7 @@
 #include "CopieAdmin.h"
 #include "DemoSezione.h"
 #include "EsportaRiferimenti.h"
+#include "ImportaSociAdmin.h"
 #include "PacchettoSedeAdmin.h"
 #include "RigaComando.h"
 #include "data/NuovaPostazione.h"
@@ -94,6 +95,10 @@ const Comando kComandi[] = {
      u"copia di sicurezza verificata del database", CopieAdmin::copia},
     {u"ripristina", u"CARTELLA COPIA", u"sostituisce il database con una copia di sicurezza",
      CopieAdmin::ripristina},
+    {u"importa-soci", u"CARTELLA FILE [--mappa MAPPA] [--separatore ;|,|tab] [--prova]",
+     u"associati da un foglio di calcolo (CSV), controllati riga per riga; con --prova non "
+     u"scrive nulla",
+     ImportaSociAdmin::esegui},
 };
 
 // Words wrapped at 78 columns, each line indented by `rientro` blanks.

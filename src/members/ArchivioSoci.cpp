@@ -174,11 +174,19 @@ int ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
         return id;
     }
 
-    const bool p = f.FLAGPRIVATO;
-    const QVariant nullo(QMetaType::fromType<QString>());
     // The row and its note are written together: a failed note never leaves a member
     // without it.
     Transazione t(m_db);
+    const int id = ScriviSocio(s, dati);
+    t.commit();
+    return id;
+}
+
+int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati) const
+{
+    const TRecSocio& f = s.campi;
+    const bool p = f.FLAGPRIVATO;
+    const QVariant nullo(QMetaType::fromType<QString>());
     const int id = s.inModifica ? f.IDSOCIO.trimmed().toInt() : NuovoCodiceSocio();
     int idDittaRif = 0;
     if (p) {
@@ -218,7 +226,6 @@ int ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
     const QString nota = p ? f.MemNoteP : f.MemNoteNP;
     if (!nota.isEmpty())
         Sql::esegui(m_db, kNota, {{u":note"_s, nota}, {u":idsocio"_s, id}});
-    t.commit();
     return id;
 }
 

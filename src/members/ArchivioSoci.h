@@ -44,6 +44,9 @@ public:
     // DataCess; otherwise the whole row is inserted or updated with the change mark, and the
     // note follows in the same transaction.
     int SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const;
+    // The insert or full update of SalvaSocio (not a cessation) inside the caller's
+    // transaction: a bulk import writes all its rows in one.
+    int ScriviSocio(const SchedaSocio& s, const TDatiSys& dati) const;
 
 private:
     QSqlDatabase m_db;
