@@ -5,6 +5,7 @@
 #include "InvioSede.h"
 #include "UPacchettoSede.h"
 #include "UCopieSicurezza.h"
+#include "UImportaSoci.h"
 #include "Uconfdatisez.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
@@ -327,6 +328,11 @@ void TFSoci::CreaMenu()
     QAction* importa =
         file->addAction(u"Importa file parametri"_s, this, [this] { ImportaFileParametri(); });
     importa->setObjectName(u"Importafileparametri1"_s);
+    file->addAction(u"Importa associati da foglio di calcolo…"_s, this, [this] {
+        TFImportaSoci finestra(m_dm, m_dialoghi, DatiSys, this);
+        if (m_dialoghi.mostraModale(finestra) == QDialog::Accepted)
+            AggiornaLista();
+    })->setObjectName(u"ImportaAssociati1"_s);
     file->addSeparator();
     file->addAction(u"Copia di sicurezza…"_s, this, [this] {
         CopiaSicurezzaManuale(m_dm, m_dialoghi, this);

@@ -30,7 +30,7 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
             fileMappa = argomenti[++i];
         else if (a == u"--separatore"_s && i + 1 < argomenti.size()) {
             const QString s = argomenti[++i];
-            separatore = s == u"tab"_s ? QChar(u'\t') : s.value(0);
+            separatore = s == u"tab"_s ? QChar(u'\t') : (s.isEmpty() ? QChar() : s.front());
             usoErrato = usoErrato || s.isEmpty();
         } else if (a.startsWith(u"--"_s))
             usoErrato = true;

@@ -92,6 +92,13 @@ std::optional<Foglio> Leggi(const QByteArray& dati, QChar separatore, QString* e
                     ++i;
                 } else {
                     virgolette = false;
+                    // `"Il Girasole" S.r.l.` written unquoted: a quote that does not end the
+                    // field was part of the text, and so was the opening one.
+                    const QChar dopo = i + 1 < testo.size() ? testo.at(i + 1) : QChar(u'\n');
+                    if (dopo != separatore && dopo != u'\r' && dopo != u'\n') {
+                        campo = u'"' + campo + u'"';
+                        citato = false;
+                    }
                 }
             } else if (c == u'\r') {
                 // A line break inside a field is kept as one "\n".

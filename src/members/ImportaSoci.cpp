@@ -220,7 +220,7 @@ void riempiScheda(const QSqlDatabase& db, const QStringList& tipi, const QString
     // Codes whose leading zeros a spreadsheet dropped get them back, and the row says so.
     const auto zeri = [&](QString codice, int lunghezza, const QString& nome) {
         if (cifre(codice) && codice.size() < lunghezza && codice.size() >= lunghezza - 2) {
-            e.note << nome + u" completato con lo zero iniziale perso dal foglio di calcolo"_s;
+            e.note << nome + u": rimesso lo zero iniziale perso dal foglio di calcolo"_s;
             codice = codice.rightJustified(lunghezza, u'0');
         }
         return codice;

@@ -39,6 +39,9 @@ private slots:
             << Righe{{u"Ditta"_s, u"Note"_s},
                      {u"Rossi; Bianchi \"Il Forno\""_s, u"prima riga\nseconda riga"_s},
                      {u"Verdi"_s, u"x"_s}};
+        QTest::newRow("virgolette all'inizio di un campo non citato")
+            << QByteArray("Ditta;CAP\r\n\"Il Girasole\" S.r.l.;04100\r\n") << u";"_s
+            << u"UTF-8"_s << Righe{{u"Ditta"_s, u"CAP"_s}, {u"\"Il Girasole\" S.r.l."_s, u"04100"_s}};
         QTest::newRow("formula dei codici, campi vuoti")
             << QByteArray("CodFisc;PIva;Note\r\n=\"01234567890\";;\r\n") << u";"_s << u"UTF-8"_s
             << Righe{{u"CodFisc"_s, u"PIva"_s, u"Note"_s},

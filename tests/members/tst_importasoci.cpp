@@ -157,7 +157,7 @@ private slots:
             {u"Cooperativa"_s, u"Eta"_s},
         };
         QString testo;
-        const auto campo = [&](QString c) {
+        const auto campo = [&](QString c) -> QString {
             if (!virgolette && !c.contains(separatore) && !c.contains(u'\n'))
                 return c;
             return u'"' + c.replace(u'"', u"\"\""_s) + u'"';
