@@ -10,12 +10,14 @@
 #include "app/InvioSede.h"
 #include "app/PacchettoSede.h"
 #include "app/VersioneDb.h"
+#include "data/CodiciFiscali.h"
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "members/ImportaSoci.h"
 #include "members/LibroSoci.h"
 #include "members/ListaAnagSoci.h"
 #include "members/StampaLibroSoci.h"
@@ -792,6 +794,92 @@ void BM_ListaExportBase(benchmark::State& state)
 }
 BENCHMARK(BM_ListaExportBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- Member import ------------------------------------------------------------------------
+
+constexpr int kRigheImporta = 10000;
+
+// kRigheImporta new firms as a spreadsheet saves them, with valid codes.
+QString fileImporta()
+{
+    static const QString file = [] {
+        const QString f = QDir(cartellaGrande()).absoluteFilePath(u"../importa.csv"_s);
+        QString t = u"Tipo;Ragione sociale;Nominativo;Nato a;Nato il;Codice fiscale;"
+                    u"Partita IVA;ATECO;Indirizzo;Num;CAP;Comune;Prov;Data adesione;Attività;"
+                    u"Privacy\r\n"_s;
+        for (int i = 0; i < kRigheImporta; ++i) {
+            const QString dieci = u"09"_s + QString::number(i).rightJustified(8, u'0');
+            const QString pv = dieci + CifraControlloPartitaIva(dieci);
+            t += u"1;Importata "_s + QString::number(i) + u" S.r.l.;Mario Rossi;Roma;01/01/1970;"_s +
+                 pv + u';' + pv + u";47.11.10;Via Roma;"_s + QString::number(i % 200 + 1) +
+                 u";00100;Roma;RM;01/06/2020;1;Sì\r\n"_s;
+        }
+        QFile out(f);
+        if (!out.open(QIODevice::WriteOnly) || out.write(t.toUtf8()) < 0)
+            qFatal("impossibile scrivere %s", qPrintable(f));
+        return f;
+    }();
+    return file;
+}
+
+// Read, every row checked against the 100,000 members, written in one transaction (the safety
+// copy taken before it is measured by its own row).
+void BM_Importa(benchmark::State& state)
+{
+    const QString file = fileImporta();
+    std::vector<double> t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString cartella = copia(cartellaGrande());
+        TDatiSys dati;
+        {
+            TDMSoci dm(cartella);
+            dm.apriSoci();
+            state.ResumeTiming();
+            QElapsedTimer c;
+            c.start();
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            const auto foglio = FoglioCsv::Leggi(f.readAll());
+            const auto v =
+                ImportaSoci::Controlla(dm.soci(), *foglio, ImportaSoci::Mappa(foglio->righe.first()));
+            const int scritti = ImportaSoci::Scrivi(dm.soci(), v, dati);
+            t.push_back(c.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            if (scritti != kRigheImporta) {
+                state.SkipWithError(qPrintable(v.rapporto().left(400)));
+                break;
+            }
+            dm.chiudiSoci();
+        }
+        QDir(cartella).removeRecursively();
+        state.ResumeTiming();
+    }
+    registra(u"importa.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_Importa)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: the sqlite3 program's .import of the same file into a scratch table.
+void BM_ImportaBase(benchmark::State& state)
+{
+    const QString file = fileImporta();
+    const QString cartella = copia(cartellaGrande());
+    std::vector<double> t;
+    for (auto _ : state) {
+        const Esito e = esegui(u"sqlite3"_s, {fileDb(cartella), u"-cmd"_s,
+                                              u"drop table if exists prova_importa"_s, u"-cmd"_s,
+                                              u".separator ;"_s,
+                                              u".import '"_s + file + u"' prova_importa"_s});
+        if (e.codice != 0) {
+            state.SkipWithError(e.errori.constData());
+            break;
+        }
+        t.push_back(e.secondi);
+    }
+    registra(u"importa.base"_s, mediana(t));
+    QDir(cartella).removeRecursively();
+}
+BENCHMARK(BM_ImportaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -839,6 +927,8 @@ int main(int argc, char** argv)
          [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
         {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s,
          u"s"_s, alPiu(1), u"<= 1 s"_s},
+        {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
+         u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
     });
     return 0;
 }
