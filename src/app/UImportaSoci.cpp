@@ -89,7 +89,9 @@ TFImportaSoci::TFImportaSoci(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& da
     auto* principale = new QVBoxLayout(this);
 
     auto* riga = new QHBoxLayout;
-    riga->addWidget(new QLabel(u"&File:"_s, this));
+    auto* etFile = new QLabel(u"&File:"_s, this);
+    etFile->setBuddy(m_nomeFile);
+    riga->addWidget(etFile);
     m_nomeFile->setObjectName(u"EdFile"_s);
     m_nomeFile->setReadOnly(true);
     riga->addWidget(m_nomeFile, 1);
@@ -111,7 +113,7 @@ TFImportaSoci::TFImportaSoci(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& da
     m_colonne->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_colonne->verticalHeader()->hide();
     m_colonne->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    principale->addWidget(m_colonne, 2);
+    principale->addWidget(m_colonne, 3);
 
     auto* rigaMappa = new QHBoxLayout;
     m_caricaMappa->setObjectName(u"BtnCaricaMappa"_s);
