@@ -1,5 +1,6 @@
 #include "app/DemoSezione.h"
 #include "app/GrigliaSoci.h"
+#include "app/UImportaSoci.h"
 #include "app/InvioSede.h"
 #include "app/PrimoAvvio.h"
 #include "app/UPacchettoSede.h"
@@ -186,7 +187,7 @@ private slots:
              {"FSoci", "FAnagrafica_ditta", "FAnagrafica_privato", "FAtecoFin", "FCercaSocio",
               "FListaAnagSoci", "FLibroSoci", "TFSelRic", "TFRicevute", "FListaRicev",
               "FParRiepVisti", "TFVCAssWrk", "FManVisto", "FVerbale", "FSelSS", "FConfig",
-              "AboutBox", "FPacchettoSede", "FPrimoAvvio"})
+              "AboutBox", "FPacchettoSede", "FPrimoAvvio", "FImportaSoci"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
     void disposizione()
@@ -268,6 +269,19 @@ private slots:
             verifica(w);
         } else if (finestra == u"FPrimoAvvio"_s) {
             TFPrimoAvvio w(m_p->cartella());
+            verifica(w);
+        } else if (finestra == u"FImportaSoci"_s) {
+            // A file with a long name and one refused row, checked: every part of the window
+            // is filled.
+            const QString file = m_p->cartella() +
+                                 u"/associati della sezione esportati dal vecchio programma.csv"_s;
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Tipo;Ragione sociale;Partita IVA;Colore\r\n1;Alfa S.r.l.;12345678901;verde\r\n");
+            f.close();
+            TFImportaSoci w(dm, m_d, dati);
+            QVERIFY(w.ApriFile(file));
+            QVERIFY(w.Controlla());
             verifica(w);
         }
     }
