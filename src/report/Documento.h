@@ -68,12 +68,25 @@ struct Base
 {
     QString nome;
     bool visibile = true;
+    // Page furniture (heading, footer, the frame of the whole page): a text that grows never
+    // moves it, and it stays on its page when the content flows on to the next one.
+    bool fisso = false;
+};
+
+// What a text box does when its text does not fit it (Adatta() in Adatta.h applies it).
+// Text that fits is left exactly where the layout puts it.
+enum class Eccedenza
+{
+    Rifiuta,  // the document refuses to print, naming the field
+    Cresce,   // wraps and grows: the box, its band and everything under it move down
+    Riduce,   // the font shrinks, half a point at a time, down to `puntiMinimi`
+    Prosegue, // the lines that do not fit continue on a page added after this one
 };
 
 // A text box. Without word wrap the text stays on one line per '\n'; with it, lines break at
 // blanks within the width. `giustificato` spreads every line of a paragraph but its last
-// over the width. Text is clipped to the box only with `ritaglia`: otherwise size the box for
-// it (AltezzaTesto() in Renderer.h measures it).
+// over the width. Text longer than its box does what `eccedenza` says (Adatta.h); `ritaglia`
+// clips what is painted to the box.
 struct Testo : Base
 {
     QRectF rett;
@@ -87,6 +100,26 @@ struct Testo : Base
     Tratto tratto;
     double rientro = 0; // inner padding on every side, mm
     bool ritaglia = false;
+    Eccedenza eccedenza = Eccedenza::Rifiuta;
+    double puntiMinimi = 7;
+    QString campo; // the field named when the document refuses to print (default: `nome`)
+
+    Testo& riduce(double minimi = 7)
+    {
+        eccedenza = Eccedenza::Riduce;
+        puntiMinimi = minimi;
+        return *this;
+    }
+    Testo& cresce()
+    {
+        eccedenza = Eccedenza::Cresce;
+        return *this;
+    }
+    Testo& prosegue()
+    {
+        eccedenza = Eccedenza::Prosegue;
+        return *this;
+    }
 };
 
 // A rectangle, optionally filled, optionally with a drop shadow at the bottom-right.
@@ -141,6 +174,22 @@ struct TestoRicco : Base
     QString html;
     Carattere carattere = {QStringLiteral("Calibri"), 9};
     QColor colore = Nero;
+    // As for Testo; Riduce shrinks the base font (sizes the HTML sets stay).
+    Eccedenza eccedenza = Eccedenza::Rifiuta;
+    double puntiMinimi = 7;
+    QString campo;
+
+    TestoRicco& riduce(double minimi = 7)
+    {
+        eccedenza = Eccedenza::Riduce;
+        puntiMinimi = minimi;
+        return *this;
+    }
+    TestoRicco& cresce()
+    {
+        eccedenza = Eccedenza::Cresce;
+        return *this;
+    }
 };
 
 using Oggetto = std::variant<Testo, Cornice, Linea, Casella, CodiceBarre, Immagine, TestoRicco>;
@@ -204,6 +253,15 @@ public:
     QMarginsF margini = QMarginsF(10, 10, 10, 10); // mm
     int copie = 1;                                 // copies proposed when printing
     bool esportabile = true;                       // the preview offers the PDF export
+    // Set by Adatta() when a text cannot be held: the message shown instead of printing.
+    QString rifiuto;
+    // Pages added for content that flows on (a text that continues, objects pushed off the
+    // page by a text that grew) start with these objects (heading, footer) and hold the
+    // content from `inizioSeguito` to `fineSeguito` mm. With `inizioSeguito` 0 nothing flows:
+    // a page that overflows refuses to print.
+    Contenuto seguito;
+    double inizioSeguito = 0;
+    double fineSeguito = 0; // 0: the bottom of the printable area
 
     std::vector<Pagina> pagine;
 

@@ -1,12 +1,22 @@
 #include "Elenco.h"
 
+#include "Adatta.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace Report {
 
+void Elenco::adatta(Banda& banda)
+{
+    const QString campo = AdattaContenuto(banda, &banda.altezza);
+    if (!campo.isEmpty() && m_campoRifiutato.isEmpty())
+        m_campoRifiutato = campo;
+}
+
 void Elenco::riga(const Banda& banda, std::initializer_list<std::pair<QString, Importo>> valori)
 {
     m_righe.push_back(banda);
+    adatta(m_righe.back());
     for (const auto& [colonna, valore] : valori)
         m_somme[colonna] += valore;
 }
@@ -14,12 +24,17 @@ void Elenco::riga(const Banda& banda, std::initializer_list<std::pair<QString, I
 void Elenco::riga(const Banda& banda, const QHash<QString, Importo>& valori)
 {
     m_righe.push_back(banda);
+    adatta(m_righe.back());
     for (auto it = valori.cbegin(); it != valori.cend(); ++it)
         m_somme[it.key()] += it.value();
 }
 
 int Elenco::impagina()
 {
+    for (Banda* b : {&testataPagina, &titolo, &intestazioneColonne, &piedePagina, &riepilogo})
+        adatta(*b);
+    if (!m_campoRifiutato.isEmpty() && m_doc.rifiuto.isEmpty())
+        m_doc.rifiuto = MessaggioRifiuto(m_doc, m_campoRifiutato);
     const double altezzaPagina = m_doc.areaStampabile().height();
     const double limite = altezzaPagina - piedePagina.altezza;
     const size_t primaPagina = m_doc.pagine.size();

@@ -60,10 +60,14 @@ public:
 
     // Lays the bands out on new pages appended to the document. In the texts of every band
     // "[Pagina]" becomes the page number and "[Pagine]" the number of pages of the list.
-    // Returns the number of pages made.
+    // Returns the number of pages made. Every band's texts are fitted first (Adatta.h: a
+    // row grows with a text that wraps); a text that cannot be held sets the document's
+    // `rifiuto`.
     int impagina();
 
 private:
+    void adatta(Banda& banda);
+    QString m_campoRifiutato;
     Documento& m_doc;
     std::vector<Banda> m_righe;
     QHash<QString, Importo> m_somme;

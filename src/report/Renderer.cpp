@@ -3,14 +3,17 @@
 #include "Code39.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
 
@@ -88,11 +91,38 @@ QRectF mm(const QRectF& r, double ppm)
     return QRectF(r.x() * ppm, r.y() * ppm, r.width() * ppm, r.height() * ppm);
 }
 
-// Lays out the paragraphs of a text box at the device's resolution and returns the height
-// in device units; paints them when `painter` is given.
-double componi(const Testo& t, QPaintDevice* device, double ppm, QPainter* painter)
+// Text is laid out once, on a reference surface of fixed resolution, and painted scaled: the
+// preview, the printer and the PDF then break lines and place words in the same spots.
+constexpr double DpiRiferimento = 600;
+constexpr double PpmRiferimento = DpiRiferimento / 25.4;
+
+QPaintDevice* superficieRiferimento()
 {
-    const QFont f(Font(t.carattere), device);
+    static QImage misura = [] {
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(std::lround(DpiRiferimento / 0.0254)));
+        img.setDotsPerMeterY(int(std::lround(DpiRiferimento / 0.0254)));
+        return img;
+    }();
+    return &misura;
+}
+
+// The paragraphs of a text box laid out at the reference resolution (units: reference dots,
+// origin at the top-left corner of the box's inner area).
+struct Composizione
+{
+    std::vector<std::unique_ptr<QTextLayout>> paragrafi;
+    QFont font;
+    double altezza = 0;
+    double larghezza = 0; // the widest line's natural width
+    double dy = 0;        // vertical offset from the alignment
+};
+
+Composizione componi(const Testo& t)
+{
+    Composizione c;
+    c.font = QFont(Font(t.carattere), superficieRiferimento());
+    const double ppm = PpmRiferimento;
     const QRectF r =
         mm(t.rett, ppm)
             .adjusted(t.rientro * ppm, t.rientro * ppm, -t.rientro * ppm, -t.rientro * ppm);
@@ -101,15 +131,14 @@ double componi(const Testo& t, QPaintDevice* device, double ppm, QPainter* paint
     if (t.giustificato)
         orizz = Qt::AlignJustify;
     opzioni.setAlignment(orizz ? orizz : Qt::AlignLeft);
-    opzioni.setWrapMode(t.aCapo ? QTextOption::WordWrap : QTextOption::NoWrap);
+    opzioni.setWrapMode(t.aCapo ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                : QTextOption::NoWrap);
 
-    std::vector<std::unique_ptr<QTextLayout>> paragrafi;
-    double altezza = 0;
     QString testo = t.testo;
     testo.replace(u"\r\n"_s, u"\n"_s);
     const QStringList righe = testo.split(u'\n');
     for (const QString& par : righe) {
-        auto l = std::make_unique<QTextLayout>(par, f, device);
+        auto l = std::make_unique<QTextLayout>(par, c.font, superficieRiferimento());
         l->setTextOption(opzioni);
         l->beginLayout();
         for (;;) {
@@ -117,42 +146,41 @@ double componi(const Testo& t, QPaintDevice* device, double ppm, QPainter* paint
             if (!line.isValid())
                 break;
             line.setLeadingIncluded(true);
-            line.setLineWidth(r.width());
-            line.setPosition(QPointF(0, altezza));
-            altezza += line.height();
+            line.setLineWidth(std::max(r.width(), 1.0));
+            line.setPosition(QPointF(0, c.altezza));
+            c.altezza += line.height();
+            c.larghezza = std::max(c.larghezza, line.naturalTextWidth());
         }
         l->endLayout();
-        paragrafi.push_back(std::move(l));
+        c.paragrafi.push_back(std::move(l));
     }
-    if (painter) {
-        double dy = 0;
-        if (t.allineamento & Qt::AlignBottom)
-            dy = r.height() - altezza;
-        else if (t.allineamento & Qt::AlignVCenter)
-            dy = (r.height() - altezza) / 2;
-        painter->setPen(t.colore);
-        painter->setFont(f);
-        for (const auto& l : paragrafi)
-            l->draw(painter, QPointF(r.x(), r.y() + dy));
-    }
-    return altezza;
+    if (t.allineamento & Qt::AlignBottom)
+        c.dy = r.height() - c.altezza;
+    else if (t.allineamento & Qt::AlignVCenter)
+        c.dy = (r.height() - c.altezza) / 2;
+    return c;
 }
 
-void preparaRicco(QTextDocument& d, const TestoRicco& t, QPaintDevice* device, double larghezza)
+void dipingi(const Testo& t, const Composizione& c, QPainter& painter, double ppm)
 {
-    d.documentLayout()->setPaintDevice(device);
-    d.setDefaultFont(QFont(Font(t.carattere), device));
+    painter.save();
+    painter.scale(ppm / PpmRiferimento, ppm / PpmRiferimento);
+    const QPointF origine((t.rett.x() + t.rientro) * PpmRiferimento,
+                          (t.rett.y() + t.rientro) * PpmRiferimento + c.dy);
+    painter.setPen(t.colore);
+    painter.setFont(c.font);
+    for (const auto& l : c.paragrafi)
+        l->draw(&painter, origine);
+    painter.restore();
+}
+
+void preparaRicco(QTextDocument& d, const TestoRicco& t)
+{
+    d.documentLayout()->setPaintDevice(superficieRiferimento());
+    d.setDefaultFont(QFont(Font(t.carattere), superficieRiferimento()));
     d.setDocumentMargin(0);
     d.setHtml(t.html);
-    d.setTextWidth(larghezza);
-}
-
-QImage superficieDiMisura(double dpi)
-{
-    QImage misura(8, 8, QImage::Format_RGB32);
-    misura.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-    misura.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-    return misura;
+    d.setTextWidth(t.rett.width() * PpmRiferimento);
 }
 
 struct Pittore
@@ -171,7 +199,7 @@ struct Pittore
             p.save();
             p.setClipRect(mm(t.rett, ppm), Qt::IntersectClip);
         }
-        componi(t, p.device(), ppm, &p);
+        dipingi(t, componi(t), p, ppm);
         if (t.ritaglia)
             p.restore();
     }
@@ -249,9 +277,10 @@ struct Pittore
     {
         const QRectF r = mm(t.rett, ppm);
         QTextDocument d;
-        preparaRicco(d, t, p.device(), r.width());
+        preparaRicco(d, t);
         p.save();
         p.translate(r.topLeft());
+        p.scale(ppm / PpmRiferimento, ppm / PpmRiferimento);
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.palette.setColor(QPalette::Text, t.colore);
         d.documentLayout()->draw(&p, ctx);
@@ -278,6 +307,57 @@ QByteArray metadatiXmp(const Documento& doc)
            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
 }
 
+QByteArray testoPdf(const QString& s)
+{
+    QByteArray out = "<FEFF";
+    for (const QChar c : s)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out + '>';
+}
+
+// QPdfWriter puts only the title and the creator in the standard document information. The
+// subject goes in by an incremental update, as PDF provides: a new information dictionary,
+// a cross-reference section for it and a trailer pointing back to the previous one.
+bool aggiungiInformazioni(QFile& f, const Documento& doc)
+{
+    const qint64 fine = f.size();
+    if (!f.seek(std::max<qint64>(0, fine - 4096)))
+        return false;
+    const QByteArray coda = f.read(4096);
+    static const QRegularExpression trailer(
+        u"trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpressionMatch m;
+    for (auto it = trailer.globalMatch(QString::fromLatin1(coda)); it.hasNext();)
+        m = it.next();
+    if (!m.hasMatch())
+        return false;
+    const QString diz = m.captured(1);
+    const auto voce = [&](const QString& re) {
+        return QRegularExpression(re).match(diz).captured(1).toLatin1();
+    };
+    const QByteArray dimensione = voce(u"/Size\\s+(\\d+)"_s);
+    const QByteArray radice = voce(u"/Root\\s+(\\d+\\s+\\d+\\s+R)"_s);
+    if (dimensione.isEmpty() || radice.isEmpty())
+        return false;
+    const int nuovo = dimensione.toInt();
+    const QByteArray oggetto =
+        QByteArray::number(nuovo) + " 0 obj\n<<\n/Title " + testoPdf(doc.titolo) + "\n/Subject " +
+        testoPdf(doc.soggetto) + "\n/Creator " + testoPdf(u"Corvalesi"_s) + "\n/Producer " +
+        testoPdf(u"Corvalesi"_s) + "\n/CreationDate (D:" +
+        QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmmss"_s).toLatin1() +
+        "Z)\n>>\nendobj\n";
+    const qint64 posOggetto = fine + 1;
+    const qint64 posXref = posOggetto + oggetto.size();
+    const QByteArray aggiunta =
+        "\n" + oggetto + "xref\n" + QByteArray::number(nuovo) + " 1\n" +
+        QByteArray::number(posOggetto).rightJustified(10, '0') + " 00000 n \ntrailer\n<<\n/Size " +
+        QByteArray::number(nuovo + 1) + "\n/Root " + radice + "\n/Info " + QByteArray::number(nuovo) +
+        " 0 R\n/Prev " + m.captured(2).toLatin1() + "\n>>\nstartxref\n" +
+        QByteArray::number(posXref) + "\n%%EOF\n";
+    return f.seek(fine) && f.write(aggiunta) == aggiunta.size();
+}
+
 } // namespace
 
 QFont Font(const Carattere& c)
@@ -292,6 +372,9 @@ QFont Font(const Carattere& c)
     // such as Carlito's "ti"; the templates' fonts were not kerned either.
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setKerning(false);
+    // Hinting would fit glyphs to each device's pixel grid and change the widths between the
+    // screen, the printer and the PDF.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -337,6 +420,11 @@ void Stampa(const Documento& doc, QPrinter& stampante)
 
 bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
 {
+    if (!doc.rifiuto.isEmpty()) {
+        if (errore)
+            *errore = doc.rifiuto;
+        return false;
+    }
     QFile f(file);
     // The clerk is told which file could not be written, and why.
     const auto motivo = [&](const QString& perche) {
@@ -344,7 +432,8 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
             *errore = u"Impossibile scrivere il file PDF "_s + QDir::toNativeSeparators(file) +
                       u": "_s + perche;
     };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Read and write: the document information is added to the file once Qt has written it.
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         motivo(f.errorString());
         return false;
     }
@@ -362,6 +451,11 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
         }
         DisegnaDocumento(painter, pdf, doc);
         painter.end();
+    }
+    if (!doc.soggetto.isEmpty() && f.error() == QFileDevice::NoError && !aggiungiInformazioni(f, doc)) {
+        motivo(f.error() != QFileDevice::NoError ? f.errorString()
+                                                 : u"il file non si lascia scrivere."_s);
+        return false;
     }
     f.close();
     if (f.error() != QFileDevice::NoError) {
@@ -392,19 +486,84 @@ QImage ImmaginePagina(const Documento& doc, int indice, double dpi)
 
 double AltezzaTesto(const Testo& testo)
 {
-    // Measured at a fine resolution so that the result does not depend on the screen.
-    QImage misura = superficieDiMisura(600);
-    const double ppm = 600 / 25.4;
-    return componi(testo, &misura, ppm, nullptr) / ppm + 2 * testo.rientro;
+    return componi(testo).altezza / PpmRiferimento + 2 * testo.rientro;
 }
 
 double AltezzaTesto(const TestoRicco& testo)
 {
-    QImage misura = superficieDiMisura(600);
-    const double ppm = 600 / 25.4;
     QTextDocument d;
-    preparaRicco(d, testo, &misura, testo.rett.width() * ppm);
-    return d.size().height() / ppm;
+    preparaRicco(d, testo);
+    return d.size().height() / PpmRiferimento;
+}
+
+QSizeF IngombroTesto(const Testo& testo)
+{
+    const Composizione c = componi(testo);
+    return QSizeF(c.larghezza, c.altezza) / PpmRiferimento;
+}
+
+std::vector<RigaComposta> ComponiTesto(const Testo& t)
+{
+    std::vector<RigaComposta> out;
+    const Composizione c = componi(t);
+    const double k = 1 / PpmRiferimento;
+    const QPointF origine(t.rett.x() + t.rientro, t.rett.y() + t.rientro + c.dy * k);
+    int inizioParagrafo = 0;
+    for (const auto& l : c.paragrafi) {
+        const QString testo = l->text();
+        for (int i = 0; i < l->lineCount(); ++i) {
+            const QTextLine line = l->lineAt(i);
+            RigaComposta r;
+            r.testo = testo.mid(line.textStart(), line.textLength());
+            r.inizio = inizioParagrafo + line.textStart();
+            const double alto = origine.y() + line.y() * k;
+            const double basso = alto + (line.ascent() + line.descent()) * k;
+            r.rett = QRectF(QPointF(origine.x() + line.x() * k, alto),
+                            QPointF(origine.x() + (line.x() + line.naturalTextWidth()) * k,
+                                    basso));
+            r.altezzaRiga = line.height() * k;
+            // Words: runs of non-blank characters, from their cursor positions.
+            int p = line.textStart();
+            const int fine = line.textStart() + line.textLength();
+            while (p < fine) {
+                while (p < fine && testo.at(p).isSpace())
+                    ++p;
+                int q = p;
+                while (q < fine && !testo.at(q).isSpace())
+                    ++q;
+                if (q > p) {
+                    const double x1 = line.cursorToX(p), x2 = line.cursorToX(q);
+                    r.parole.push_back(QRectF(QPointF(origine.x() + std::min(x1, x2) * k, alto),
+                                              QPointF(origine.x() + std::max(x1, x2) * k, basso)));
+                }
+                p = q;
+            }
+            out.push_back(std::move(r));
+        }
+        inizioParagrafo += int(testo.size()) + 1;
+    }
+    return out;
+}
+
+std::vector<QRectF> RigheRicche(const TestoRicco& t)
+{
+    std::vector<QRectF> out;
+    QTextDocument d;
+    preparaRicco(d, t);
+    const double k = 1 / PpmRiferimento;
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* l = b.layout();
+        const QPointF pos = d.documentLayout()->blockBoundingRect(b).topLeft();
+        for (int i = 0; l && i < l->lineCount(); ++i) {
+            const QTextLine line = l->lineAt(i);
+            if (line.textLength() == 0)
+                continue;
+            const QRectF r = line.naturalTextRect().translated(pos);
+            out.push_back(QRectF(t.rett.x() + r.x() * k, t.rett.y() + r.y() * k, r.width() * k,
+                                 r.height() * k));
+        }
+    }
+    return out;
 }
 
 } // namespace Report

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -42,7 +43,24 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore = nul
 QImage ImmaginePagina(const Documento& doc, int indice, double dpi = 96);
 
 // Height in millimetres that a text box's text needs at its width (for boxes that grow).
+// Text is measured once on a reference surface; every device paints that same layout.
 double AltezzaTesto(const Testo& testo);
 double AltezzaTesto(const TestoRicco& testo);
+// Width of the widest line and height of all lines, in mm, without the inner padding.
+QSizeF IngombroTesto(const Testo& testo);
+
+// A laid-out line of a text box, in page millimetres, as it is painted: its text, the ink
+// band of the line, the line's height with leading, and one rectangle per word.
+struct RigaComposta
+{
+    QString testo;
+    int inizio = 0; // position of the line's first character in the text ("\r\n" as "\n")
+    QRectF rett;
+    double altezzaRiga = 0;
+    std::vector<QRectF> parole;
+};
+std::vector<RigaComposta> ComponiTesto(const Testo& testo);
+// The laid-out lines of a rich text, in page millimetres.
+std::vector<QRectF> RigheRicche(const TestoRicco& testo);
 
 } // namespace Report

@@ -160,6 +160,10 @@ void DialoghiQt::attesa(bool inCorso)
 
 bool DialoghiQt::anteprima(const Report::Documento& documento)
 {
+    if (!documento.rifiuto.isEmpty()) {
+        errore(documento.rifiuto);
+        return false;
+    }
     const CursoreNormale cursore;
     Report::Anteprima finestra(documento, *this, genitore());
     return mostraModale(finestra) == QDialog::Accepted;

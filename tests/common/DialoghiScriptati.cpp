@@ -66,6 +66,10 @@ void DialoghiScriptati::apriConDesktop(const QString& percorso)
 
 bool DialoghiScriptati::anteprima(const Report::Documento& documento)
 {
+    if (!documento.rifiuto.isEmpty()) {
+        errore(documento.rifiuto);
+        return false;
+    }
     registra(u"anteprima"_s, documento.titolo, {});
     documenti.append(documento);
     return anteprimaStampata;

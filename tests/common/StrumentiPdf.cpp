@@ -38,6 +38,29 @@ QString testo(const QString& pdf, int pagina, QString* errore)
     return esegui(u"pdftotext"_s, arg, errore);
 }
 
+QList<Parola> parole(const QString& pdf, QString* errore)
+{
+    const QString html = esegui(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s},
+                                errore);
+    static const QRegularExpression re(
+        u"<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+        "yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
+    constexpr double mm = 25.4 / 72;
+    QList<Parola> out;
+    int pagina = 0;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0) == u"<page "_s) {
+            ++pagina;
+            continue;
+        }
+        const QPointF a(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm);
+        const QPointF b(m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm);
+        out.append({pagina, m.captured(5), QRectF(a, b)});
+    }
+    return out;
+}
+
 int pagine(const QString& pdf)
 {
     return info(pdf, u"Pages"_s).toInt();

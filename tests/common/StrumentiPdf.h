@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +10,15 @@
 namespace StrumentiPdf {
 // Text of one page (1-based; 0 = every page) as pdftotext reads it, in reading order.
 QString testo(const QString& pdf, int pagina = 0, QString* errore = nullptr);
+// Every word of the document with its page (1-based) and box in millimetres from the sheet's
+// top-left corner (pdftotext -bbox), in reading order.
+struct Parola
+{
+    int pagina;
+    QString testo;
+    QRectF rett;
+};
+QList<Parola> parole(const QString& pdf, QString* errore = nullptr);
 // Number of pages (pdfinfo).
 int pagine(const QString& pdf);
 // Metadata field of pdfinfo ("Title") or of its XMP output (-meta) when `xmp` is set.
