@@ -37,14 +37,15 @@ Report::Documento StampaLibroSoci(const QSqlDatabase& db, const LibroSoci::Query
     Report::Elenco e(doc);
     e.titolo.altezza = 51;
     e.titolo.testo({21, 1, 25, 6}, i.StpAssociaz, {Arial, 14, true});
-    e.titolo.testo({47, 1, 141, 12}, i.StpDescLunga, {Arial, 14});
-    e.titolo.testo({22, 14, 160, 5}, i.StpIndirSede, {Arial, 11, false, true});
-    e.titolo.testo({22, 19, 160, 5}, i.StpCdf, {Arial, 11, false, true});
+    e.titolo.testo({47, 1, 141, 12}, i.StpDescLunga, {Arial, 14}).riduce();
+    e.titolo.testo({22, 14, 160, 5}, i.StpIndirSede, {Arial, 11, false, true}).riduce();
+    e.titolo.testo({22, 19, 160, 5}, i.StpCdf, {Arial, 11, false, true}).riduce();
     e.titolo.testo({20, 28, 149, 7}, u"Libro Associati ufficio periferico"_s,
                    {Arial, 14, true}, Qt::AlignHCenter | Qt::AlignTop);
-    e.titolo.testo({1, 38, 150, 5}, i.StpNomeSez, {Arial, 10});
-    e.titolo.testo({1, 43, 150, 5}, i.StpSedeSez, {Arial, 10, false, true});
-    e.titolo.testo({159, 44, 30, 4}, i.StpUsoInteno, {Arial, 8, false, true}, Qt::AlignRight);
+    e.titolo.testo({1, 38, 150, 5}, i.StpNomeSez, {Arial, 10}).riduce();
+    e.titolo.testo({1, 43, 150, 5}, i.StpSedeSez, {Arial, 10, false, true}).riduce();
+    e.titolo.testo({159, 44, 30, 4}, i.StpUsoInteno, {Arial, 8, false, true}, Qt::AlignRight)
+        .riduce(6);
 
     const Carattere t9{Arial, 9, true};
     const Carattere t8{Arial, 8, true};
@@ -69,21 +70,25 @@ Report::Documento StampaLibroSoci(const QSqlDatabase& db, const LibroSoci::Query
         ultimo = q.value(u"ProgrLibro"_s).toString();
         const bool privato = q.value(u"FlagPrivato"_s).toInt() != 0;
         r.testo({0, 1, 19, 4}, ultimo, {Arial, 9}, Qt::AlignHCenter | Qt::AlignTop);
+        // Long names and addresses wrap and make their row taller.
         r.testo({20, 1, 57, 13},
                 q.value(privato ? u"NomeCognome"_s : u"Ditta"_s).toString(), {Arial, 9})
-            .ritaglia = true;
+            .cresce()
+            .nome = u"Ditta"_s;
         r.testo({78, 1, 31, 4}, q.value(u"PIva"_s).toString(), {Arial, 8});
         r.testo({78, 8.4, 31, 4}, q.value(u"CodFisc"_s).toString(), {Arial, 8});
         r.testo({110, 1, 25, 4}, data(q.value(u"DataAdesione"_s)), {Arial, 9});
         r.testo({136, 1, 54, 4},
                 q.value(u"Via"_s).toString() + u", "_s + q.value(u"Num"_s).toString(),
                 {Arial, 8})
-            .ritaglia = true;
+            .cresce()
+            .nome = u"Via"_s;
         r.testo({136, 8, 54, 4},
                 q.value(u"CAP"_s).toString() + u" - "_s + q.value(u"Comune"_s).toString() +
                     u" ("_s + q.value(u"Prov"_s).toString() + u')',
                 {Arial, 8})
-            .ritaglia = true;
+            .cresce()
+            .nome = u"Comune"_s;
         e.riga(r);
     }
     e.riepilogo.altezza = 7;
@@ -104,7 +109,7 @@ Report::Documento StampaListaAnag(const QSqlDatabase& db, const ListaAnag::Query
     e.titolo.testo({0, 0, 110, 6}, u"LISTA ANAGRAFICA ASSOCIATI"_s, {Arial, 14, true});
     e.titolo.testo({111, 0, 78, 5}, it.toString(adesso, u"dddd d MMMM yyyy, hh:mm"_s),
                    {Arial, 10}, Qt::AlignRight | Qt::AlignTop);
-    e.titolo.testo({0, 6, 189, 5}, ListaAnag::DescrizioneCst(dati), {Arial, 11});
+    e.titolo.testo({0, 6, 189, 5}, ListaAnag::DescrizioneCst(dati), {Arial, 11}).riduce();
     e.titolo.testo({2, 14, 32, 5}, u"Stato Associati:"_s, {Arial, 10});
     e.titolo.testo({34, 14, 150, 5}, query.StatoAss, {Arial, 10});
     e.titolo.testo({2, 19, 32, 5}, u"Tipologia Associati:"_s, {Arial, 10});
@@ -132,12 +137,14 @@ Report::Documento StampaListaAnag(const QSqlDatabase& db, const ListaAnag::Query
         r.altezza = 14;
         r.testo({0, 1, 19, 4}, q.value(u"IDSocio"_s).toString(), {Arial, 9},
                 Qt::AlignHCenter | Qt::AlignTop);
-        r.testo({20, 1, 57, 13}, q.value(u"Ditta"_s).toString(), {Arial, 9}).ritaglia = true;
+        r.testo({20, 1, 57, 13}, q.value(u"Ditta"_s).toString(), {Arial, 9}).cresce().nome =
+            u"Ditta"_s;
         r.testo({78, 1, 31, 4}, q.value(u"PIva"_s).toString(), {Arial, 8});
         r.testo({78, 8.4, 31, 4}, q.value(u"CodFisc"_s).toString(), {Arial, 8});
         r.testo({110, 1, 36, 4}, data(q.value(u"DataAdesione"_s)), {Arial, 9});
-        r.testo({110, 8.4, 36, 4}, q.value(u"NomeCognome"_s).toString(), {Arial, 9}).ritaglia =
-            true;
+        r.testo({110, 8.4, 36, 4}, q.value(u"NomeCognome"_s).toString(), {Arial, 9})
+            .cresce()
+            .nome = u"NomeCognome"_s;
         r.testo({147, 1, 14, 4},
                 q.value(u"FlagAttivo"_s).toInt() != 0 ? u"Attivo"_s : u"Non Attivo"_s,
                 {Arial, 8});

@@ -4,6 +4,7 @@
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "report/Adatta.h"
 #include "report/Renderer.h"
 
 #include <QImage>
@@ -171,7 +172,7 @@ Report::Testo& cella(Report::Pagina& p, double x, double y, double w, const QStr
     p.testo({x + 0.7, y + 0.3, w - 1.4, 2.6}, didascalia, {Arial, 6}).aCapo = false;
     auto& t = p.testo({x + 3, y + 3.3, w - 4, 4.5}, valore, carattere);
     t.aCapo = false;
-    t.ritaglia = true;
+    t.riduce(6); // one line: a long value takes a smaller font
     return t;
 }
 
@@ -212,19 +213,24 @@ void paginaUno(Report::Pagina& p, const ValoriScheda& v, const QString& copia)
     };
 
     mettiLogo(p, 1, 1);
-    var(p.testo({31, 2, 156, 6}, v.testo(u"Associaz"_s), {ArialBlack, 12, true}), u"Associaz"_s);
-    var(p.testo({31, 8, 156, 5}, v.testo(u"DescAssociaz"_s), {ArialBlack, 9, true}),
+    var(p.testo({31, 2, 156, 6}, v.testo(u"Associaz"_s), {ArialBlack, 12, true}).riduce(),
+        u"Associaz"_s);
+    var(p.testo({31, 8, 156, 5}, v.testo(u"DescAssociaz"_s), {ArialBlack, 9, true}).riduce(6),
         u"DescAssociaz"_s);
-    var(p.testo({31, 13, 156, 4}, v.testo(u"IndirAssociaz"_s), {Arial, 9}), u"IndirAssociaz"_s);
+    var(p.testo({31, 13, 156, 4}, v.testo(u"IndirAssociaz"_s), {Arial, 9}).riduce(6),
+        u"IndirAssociaz"_s);
     p.testo({31, 17, 17, 4}, u"Aderente a "_s, {Arial, 9});
     p.testo({48, 17, 40, 4}, u"CORALDINA"_s, {Arial, 9, true});
 
     p.cornice({84, 24, 105, 27}).nome = u"CorniceStruttura"_s;
-    var(p.testo({85, 26, 102, 8}, v.testo(u"NominativoStrutt"_s), {Arial, 9}),
+    var(p.testo({85, 26, 102, 8}, v.testo(u"NominativoStrutt"_s), {Arial, 9}).riduce(6),
         u"NominativoStrutt"_s);
-    var(p.testo({85, 35, 102, 4}, v.testo(u"IndirizzoStrutt"_s), {Arial, 9}), u"IndirizzoStrutt"_s);
-    var(p.testo({85, 40, 102, 4}, v.testo(u"CittaStrutt"_s), {Arial, 9}), u"CittaStrutt"_s);
-    var(p.testo({85, 45, 102, 4}, v.testo(u"CapEProvStrutt"_s), {Arial, 9}), u"CapEProvStrutt"_s);
+    var(p.testo({85, 35, 102, 4}, v.testo(u"IndirizzoStrutt"_s), {Arial, 9}).riduce(6),
+        u"IndirizzoStrutt"_s);
+    var(p.testo({85, 40, 102, 4}, v.testo(u"CittaStrutt"_s), {Arial, 9}).riduce(6),
+        u"CittaStrutt"_s);
+    var(p.testo({85, 45, 102, 4}, v.testo(u"CapEProvStrutt"_s), {Arial, 9}).riduce(6),
+        u"CapEProvStrutt"_s);
 
     p.testo({0, 60, 190, 12},
             u"S C H E D A    D I    A D E S I O N E\nA S S O C I A T O    A G G R E G A T O"_s,
@@ -261,10 +267,11 @@ void paginaUno(Report::Pagina& p, const ValoriScheda& v, const QString& copia)
             {Arial, 10})
         .aCapo = false;
     p.testo({59, 152, 22, 5}, u"ADERISCE"_s, {Arial, 10, true}).aCapo = false;
-    var(p.testo({2, 159, 177, 5}, v.testo(u"DescAssociaz2"_s), {Arial, 11, true}),
+    var(p.testo({2, 159, 177, 5}, v.testo(u"DescAssociaz2"_s), {Arial, 11, true}).riduce(6),
         u"DescAssociaz2"_s);
-    var(p.testo({2, 164, 177, 5}, v.testo(u"IndirAssociaz2"_s), {Arial, 10}), u"IndirAssociaz2"_s);
-    var(p.testo({2, 169, 177, 5}, v.testo(u"CdfDenomAssociaz2"_s), {Arial, 10}),
+    var(p.testo({2, 164, 177, 5}, v.testo(u"IndirAssociaz2"_s), {Arial, 10}).riduce(6),
+        u"IndirAssociaz2"_s);
+    var(p.testo({2, 169, 177, 5}, v.testo(u"CdfDenomAssociaz2"_s), {Arial, 10}).riduce(6),
         u"CdfDenomAssociaz2"_s);
     auto& dich = p.testo({2, 178, 177, 47}, Dichiarazione, {Arial, 10});
     dich.giustificato = true;
@@ -294,7 +301,7 @@ void paginaUno(Report::Pagina& p, const ValoriScheda& v, const QString& copia)
             {Arial, 10})
         .aCapo = false;
     p.testo({2, 271, 19, 5}, u"Copia per:"_s, {Arial, 10});
-    var(p.testo({21, 271, 120, 5}, copia, {Arial, 10}), u"CopiaPer"_s);
+    var(p.testo({21, 271, 120, 5}, copia, {Arial, 10}).riduce(6), u"CopiaPer"_s);
 }
 
 void paginaDue(Report::Pagina& p, const ValoriScheda& v)
@@ -306,12 +313,15 @@ void paginaDue(Report::Pagina& p, const ValoriScheda& v)
 
     mettiLogo(p, 0, 0);
     p.testo({29, 0, 160, 6}, d.Associaz, {ArialBlack, 12, true});
-    p.testo({29, 5.5, 160, 10}, v.testo(u"DescAssociaz"_s).toUpper(), {ArialBlack, 8, true});
+    p.testo({29, 5.5, 160, 10}, v.testo(u"DescAssociaz"_s).toUpper(), {ArialBlack, 8, true})
+        .riduce(6)
+        .nome = u"DescAssociazMaiuscolo"_s;
     QStringList righe{u"Sede: "_s + sede};
     righe << u"Tel. "_s + d.NumTel + u" - Fax "_s + d.NumFax;
     righe << u"Codice Fiscale "_s + d.CodFisc +
                  (d.PartIva.isEmpty() ? QString() : u" - Partita IVA "_s + d.PartIva);
-    p.testo({29, 16, 160, 12}, righe.join(u'\n'), {Calibri, 9}).nome = u"DatiAssociazione"_s;
+    p.testo({29, 16, 160, 12}, righe.join(u'\n'), {Calibri, 9}).riduce(6).nome =
+        u"DatiAssociazione"_s;
 
     p.testo({0, 31, 190, 5},
             u"INFORMATIVA EX ART. 13 GDPR PER CORVALESI E CONSENSO AL TRATTAMENTO"_s,
@@ -331,8 +341,9 @@ void paginaDue(Report::Pagina& p, const ValoriScheda& v)
 
     p.testo({0, 195, 190, 5}, u"CONSENSO AL TRATTAMENTO DEI DATI PERSONALI"_s, {Arial, 10, true},
             Qt::AlignHCenter);
-    p.testo({2, 202, 186, 5}, v.testo(u"Privacy_testo_personalizzato_1"_s), {Calibri, 9}).nome =
-        u"Privacy_testo_personalizzato_1"_s;
+    p.testo({2, 202, 186, 5}, v.testo(u"Privacy_testo_personalizzato_1"_s), {Calibri, 9})
+        .riduce(6)
+        .nome = u"Privacy_testo_personalizzato_1"_s;
     p.testo({0, 208.5, 190, 5}, u"autorizzo / do il consenso"_s, {Calibri, 9, true},
             Qt::AlignHCenter);
     p.casella({1, 216, 5, 5}, true).nome = u"CasellaConsenso"_s;
@@ -342,12 +353,14 @@ void paginaDue(Report::Pagina& p, const ValoriScheda& v)
             "del D.Lgs. n. 196/03 (*)"_s,
             {Calibri, 9});
     p.testo({1, 232, 28, 4}, u"Data Sottoscrizione:"_s, {Calibri, 9});
-    p.testo({29, 232, 90, 4}, v.testo(u"Privacy_data_sottoscrizione"_s), {Calibri, 9}).nome =
-        u"Privacy_data_sottoscrizione"_s;
+    p.testo({29, 232, 90, 4}, v.testo(u"Privacy_data_sottoscrizione"_s), {Calibri, 9})
+        .riduce(6)
+        .nome = u"Privacy_data_sottoscrizione"_s;
     p.testo({125, 236, 62, 16}, u"L'INTERESSATO\n(firma leggibile)\n\n"_s + QString(39, u'_'),
             {Calibri, 9}, Qt::AlignHCenter);
-    p.testo({125, 252, 62, 4}, v.testo(u"Privacy_nome"_s), {Calibri, 9}, Qt::AlignHCenter).nome =
-        u"Privacy_nome"_s;
+    p.testo({125, 252, 62, 4}, v.testo(u"Privacy_nome"_s), {Calibri, 9}, Qt::AlignHCenter)
+        .riduce(6)
+        .nome = u"Privacy_nome"_s;
     p.testo({2, 262, 6, 4}, u"( * )"_s, {Calibri, 9});
     p.testo({8, 262, 181, 8},
             u"Il consenso al trattamento è indispensabile ai fini della gestione del servizio e "
@@ -367,6 +380,7 @@ Report::Documento CostruisciScheda(const ValoriScheda& valori, const QStringList
         if (valori.gdpr())
             paginaDue(doc.nuovaPagina(), valori);
     }
+    Report::Adatta(doc);
     return doc;
 }
 

@@ -1,6 +1,6 @@
 #include "ReportRicevuta.h"
 
-#include "report/Renderer.h"
+#include "report/Adatta.h"
 
 #include <QPainter>
 
@@ -81,15 +81,19 @@ Report::Documento CostruisciReportRicevuta(const DatiStampaRicevuta& d)
     doc.copie = 3;
     Report::Pagina& p = doc.nuovaPagina();
     const QSizeF area = doc.areaStampabile();
-    p.cornice({0, 0, area.width(), area.height()});
+    p.cornice({0, 0, area.width(), area.height()}).fisso = true;
 
     p.immagine({2, 2, 26, 29}, Marchio()).nome = u"logo"_s;
-    p.testo({31, 2, 156, 6}, var("Associaz"), {u"Arial Black"_s, 12, true}).nome = u"Associaz"_s;
-    p.testo({31, 8, 156, 5}, var("DescAssociaz"), {u"Arial Black"_s, 9, true}).nome =
+    // Texts of variable length shrink inside their boxes: the receipt is one page.
+    p.testo({31, 2, 156, 6}, var("Associaz"), {u"Arial Black"_s, 12, true}).riduce().nome =
+        u"Associaz"_s;
+    p.testo({31, 8, 156, 5}, var("DescAssociaz"), {u"Arial Black"_s, 9, true}).riduce(6).nome =
         u"DescAssociaz"_s;
-    p.testo({31, 13, 156, 5}, var("IndirAssociaz"), kArial9).nome = u"IndirAssociaz"_s;
-    p.testo({31, 18, 156, 5}, var("CodFiscAssociaz"), kArial9).nome = u"CodFiscAssociaz"_s;
-    p.testo({31, 23, 156, 5}, var("TelFaxAssociaz"), kArial9).nome = u"TelFaxAssociaz"_s;
+    p.testo({31, 13, 156, 5}, var("IndirAssociaz"), kArial9).riduce(6).nome = u"IndirAssociaz"_s;
+    p.testo({31, 18, 156, 5}, var("CodFiscAssociaz"), kArial9).riduce(6).nome =
+        u"CodFiscAssociaz"_s;
+    p.testo({31, 23, 156, 5}, var("TelFaxAssociaz"), kArial9).riduce(6).nome =
+        u"TelFaxAssociaz"_s;
 
     p.testo({109, 36, 78, 6}, u"Ricevuta N. "_s + r.NumRicev + u" / "_s + r.Anno, kArial10).nome =
         u"NumeroRicevuta"_s;
@@ -97,13 +101,14 @@ Report::Documento CostruisciReportRicevuta(const DatiStampaRicevuta& d)
         u"DataRicevuta"_s;
 
     p.testo({86, 47, 13, 5}, u"Spett.le"_s, kArial9Corsivo);
-    p.testo({99, 47, 88, 5}, s.Ditta, kArial10).nome = u"Ditta"_s;
+    p.testo({99, 47, 88, 5}, s.Ditta, kArial10).riduce(6).nome = u"Ditta"_s;
     p.testo({99, 52, 88, 5}, u"(Codice Socio: "_s + QString::number(s.idsocio) + u")"_s,
             kArial9Corsivo)
         .nome = u"CodiceSocio"_s;
     p.testo({86, 58, 13, 5}, u"Indirizzo"_s, kArial9Corsivo);
-    p.testo({99, 58, 88, 5}, s.Via + u", "_s + s.Num, kArial10).nome = u"Via"_s;
+    p.testo({99, 58, 88, 5}, s.Via + u", "_s + s.Num, kArial10).riduce(6).nome = u"Via"_s;
     p.testo({99, 63, 88, 5}, s.CAP + u" "_s + s.Comune + u" - ("_s + s.Prov + u")"_s, kArial10)
+        .riduce(6)
         .nome = u"Comune"_s;
     p.testo({86, 70, 13, 5}, u"P.Iva"_s, kArial9Corsivo);
     p.testo({100, 70, 87, 5}, s.PIva, kArial10).nome = u"PIva"_s;
@@ -112,14 +117,18 @@ Report::Documento CostruisciReportRicevuta(const DatiStampaRicevuta& d)
     barre.visibile = !s.PIva.trimmed().isEmpty();
 
     p.cornice({37, 83, 105, 27}).nome = u"Struttura"_s;
-    p.testo({39, 84, 101, 9}, var("NominativoStrutt"), kArial9).nome = u"NominativoStrutt"_s;
-    p.testo({39, 93, 101, 5}, var("IndirizzoStrutt"), kArial9).nome = u"IndirizzoStrutt"_s;
-    p.testo({39, 98, 101, 5}, var("CittaStrutt"), kArial9).nome = u"CittaStrutt"_s;
-    p.testo({39, 103, 101, 5}, var("CapEProvStrutt"), kArial9).nome = u"CapEProvStrutt"_s;
+    p.testo({39, 84, 101, 9}, var("NominativoStrutt"), kArial9).riduce(6).nome =
+        u"NominativoStrutt"_s;
+    p.testo({39, 93, 101, 5}, var("IndirizzoStrutt"), kArial9).riduce(6).nome =
+        u"IndirizzoStrutt"_s;
+    p.testo({39, 98, 101, 5}, var("CittaStrutt"), kArial9).riduce(6).nome = u"CittaStrutt"_s;
+    p.testo({39, 103, 101, 5}, var("CapEProvStrutt"), kArial9).riduce(6).nome =
+        u"CapEProvStrutt"_s;
     p.testo({3, 89, 33, 14}, u"La Società di servizi\ndell'Associazione\nZEPI"_s, kArial9,
             Qt::AlignHCenter | Qt::AlignTop);
     p.testo({37, 111, 39, 5}, u"Codice Sezione staccata:"_s, kArial9);
-    p.testo({76, 111, 60, 5}, var("CodSezStacc"), kArial9Corsivo).nome = u"CodSezStacc"_s;
+    p.testo({76, 111, 60, 5}, var("CodSezStacc"), kArial9Corsivo).riduce(6).nome =
+        u"CodSezStacc"_s;
 
     p.testo({5, 121, 80, 5}, u"Dichiara di ricevere la somma sottospecificata per i "_s, kArial10);
     p.testo({86, 121, 80, 5}, u"CONTRIBUTI ASSOCIATIVI:"_s, {u"Arial"_s, 10, true});
@@ -187,11 +196,11 @@ Report::Documento CostruisciReportRicevuta(const DatiStampaRicevuta& d)
     p.cornice({13, 249, 174, 25});
     auto& memo = p.testo({13, 249, 174, 25}, var("MEMO"), arial8);
     memo.nome = u"MEMO"_s;
+    memo.campo = u"Note"_s;
     memo.rientro = 1;
-    memo.ritaglia = true;
     // The editor accepts eight lines; the box holds seven at 8 pt, so the notes shrink until
     // they fit, down to a floor below which they would not be legible.
-    while (memo.carattere.punti > 5 && Report::AltezzaTesto(memo) > memo.rett.height())
-        memo.carattere.punti -= 0.5;
+    memo.riduce(5);
+    Report::Adatta(doc);
     return doc;
 }

@@ -43,12 +43,13 @@ Report::Documento StampaRiepVisti(const std::vector<RiepVisti::Riga>& righe,
              {Arial, 12, true}, Qt::AlignHCenter | Qt::AlignTop);
     ti.testo({130, 7, 60, 5}, it.toString(adesso, u"dddd d MMMM yyyy, hh:mm"_s), {Arial, 9},
              Qt::AlignRight | Qt::AlignTop);
-    ti.testo({0, 8, 120, 6}, d.NominativoSez, {Arial, 11, true});
+    ti.testo({0, 8, 120, 6}, d.NominativoSez, {Arial, 11, true}).riduce();
     ti.testo({0, 15, 30, 5}, u"Codice Sezione:"_s, {Arial, 10});
     ti.testo({30, 15, 40, 5}, d.CodSez, {Arial, 10, true});
-    ti.testo({120, 13, 70, 4}, d.IndirCed, {Arial, 9}, Qt::AlignRight | Qt::AlignTop);
-    ti.testo({120, 17, 70, 4}, d.CittaCed, {Arial, 9}, Qt::AlignRight | Qt::AlignTop);
-    ti.testo({120, 21, 70, 4}, RiepVisti::CapEProv(d), {Arial, 9}, Qt::AlignRight | Qt::AlignTop);
+    ti.testo({120, 13, 70, 4}, d.IndirCed, {Arial, 9}, Qt::AlignRight | Qt::AlignTop).riduce(6);
+    ti.testo({120, 17, 70, 4}, d.CittaCed, {Arial, 9}, Qt::AlignRight | Qt::AlignTop).riduce(6);
+    ti.testo({120, 21, 70, 4}, RiepVisti::CapEProv(d), {Arial, 9}, Qt::AlignRight | Qt::AlignTop)
+        .riduce(6);
 
     auto& h = e.intestazioneColonne;
     h.altezza = 16;
@@ -77,8 +78,9 @@ Report::Documento StampaRiepVisti(const std::vector<RiepVisti::Riga>& righe,
              {std::pair{0.0, 61.0}, {61.0, 43.0}, {104.0, 56.0}, {160.0, 30.0}})
             b.cornice({x, 0, l, 8});
         b.testo({1, 0, 8, 8}, QString::number(++n), {Arial, 8}, Qt::AlignLeft | Qt::AlignVCenter);
-        b.testo({9, 0, 51, 8}, r.ditta, {Arial, 8}, Qt::AlignLeft | Qt::AlignVCenter).ritaglia =
-            true;
+        b.testo({9, 0, 51, 8}, r.ditta, {Arial, 8}, Qt::AlignLeft | Qt::AlignVCenter)
+            .cresce()
+            .nome = u"Ditta"_s;
         importo(b, CQA, 0, 8, TestoImporto(r.TotQA));
         importo(b, CCI, 0, 8, TestoImporto(r.TotCI));
         importo(b, CVisti, 0, 8, TestoImporto(r.TotVisti));
