@@ -44,6 +44,8 @@ const ChiaveTesto kAltreECaf[] = {
     {u"CAAFRAGSOC", &TDatiSys::CaafRagSoc},   {u"CAAFSEDE", &TDatiSys::CaafSede},
     {u"CAAFREGIMPR", &TDatiSys::CaafRegImpr}, {u"CAAFCODFISC", &TDatiSys::CaafCodFisc},
     {u"CAAFPARTIVA", &TDatiSys::CaafPartIva}, {u"CAAFALBO", &TDatiSys::CaafAlbo},
+    {u"CAAFPRESIDENTE", &TDatiSys::CaafPresidente}, {u"CAAFRESIDPRES", &TDatiSys::CaafResidPres},
+    {u"CAAFSITOWEB", &TDatiSys::CaafSitoWeb},
 };
 const ChiaveTesto kSezioneECst[] = {
     {u"DELEGCAF", &TDatiSys::DelegCaf},

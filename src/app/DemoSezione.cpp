@@ -36,6 +36,10 @@ const std::pair<const char16_t*, const char16_t*> kDatiSezione[] = {
     {u"TELCED", u"0773 512340"},
     {u"FAXCED", u"0773 512341"},
     {u"DELEGCAF", u"Dott.ssa Esempia Delegati"},
+    // The CAF's own data that the head office's parameter file brings.
+    {u"CAAFPRESIDENTE", u"Giovanni Ferraresi, Ragioniere"},
+    {u"CAAFRESIDPRES", u"Reggio nell'Emilia (RE)"},
+    {u"CAAFSITOWEB", u"www.cafzepimpresa.it"},
 };
 
 struct Socio

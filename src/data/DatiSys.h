@@ -29,6 +29,9 @@ struct TDatiSys
     QString CodAssL, DescAssL, DescAssLNew, IndirAssL;
     QString Associaz, DescLunga, DescLungaNew, Sede, CodFisc, PartIva, NumTel, NumFax;
     QString CaafRagSoc, CaafSede, CaafRegImpr, CaafCodFisc, CaafPartIva, CaafAlbo;
+    // The CAF's chairman ("name, title"), his residence and the CAF's web site: the contract
+    // names them.
+    QString CaafPresidente, CaafResidPres, CaafSitoWeb;
     QString AnnoSoc;
 
 #define CORVALESI_DICHIARA(nome) QString nome;

@@ -1,7 +1,9 @@
 #include "ReportContratto.h"
 
+#include "IntestazioneCaf.h"
 #include "data/DatiSys.h"
 #include "data/UFuncs.h"
+#include "report/Adatta.h"
 #include "report/Renderer.h"
 
 #include <QLocale>
@@ -95,10 +97,10 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
          {30, 0, L - 30, 26},
          u"<p style='margin:0'><b><i>C.A.F. CENTRO DI ASSISTENZA FISCALE ZEPI IMPRESA Srl</i></b>"
          u"</p><p style='margin:0; font-size:9pt'><i>sede legale - "_s +
-             Html(v[u"IndirCAFZEPI"_s]) + u"<br>"_s + Html(d.CaafRegImpr) + u"<br>"_s +
-             Html(d.CaafCodFisc + u" - "_s + d.CaafPartIva) + u"<br>"_s + Html(d.CaafAlbo) +
+             Html(v[u"IndirCAFZEPI"_s]) + RigheIdentificativeCafHtml(d) +
              u"<br>promosso da Z.E.P.I. "_s + Html(v[u"DescZEPI"_s]) + u"</i></p>"_s,
          {u"Calibri"_s, 10})
+        .cresce()
         .nome = u"Intestazione"_s;
 
     Cursore c{p, 28};
@@ -114,18 +116,20 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
                                u"ZEPI IMPRESA S.r.l. </b>con sede in "_s +
                                    Html(v[u"IndirCAFZEPI"_s]) +
                                    u", esercente l'attività di assistenza fiscale alle imprese, "
-                                   u"loro associati e familiari, rappresentata dal "_s +
-                                   Html(TestiModelloContratto::Presidente) + u" residente a "_s +
-                                   Html(TestiModelloContratto::ResidenzaPresidente) +
+                                   u"loro associati e familiari, rappresentata dal Sig. "_s +
+                                   Html(d.CaafPresidente) + u" residente a "_s +
+                                   Html(d.CaafResidPres) +
                                    u", in qualità di Presidente del Consiglio di amministrazione "
                                    u"protempore della società in intestazione:</i></p>"_s,
                                corsivo);
         t.nome = u"ParteCaf"_s;
+        t.cresce();
         c.y += 17;
     }
     {
         auto riga = [&](const QString& html, double x = 0, double h = 4.6) {
-            p.testoRicco({x, c.y, L - x, h}, u"<p style='margin:0'>"_s + html + u"</p>"_s, normale);
+            p.testoRicco({x, c.y, L - x, h}, u"<p style='margin:0'>"_s + html + u"</p>"_s, normale)
+                .cresce();
             c.y += h;
         };
         riga(u"<b><i>- l'impresa </i></b><i>(Contribuente) </i>"_s + Html(v[u"Contribuente"_s]));
@@ -158,7 +162,7 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
         u"l'Utente fornisce al C.A.F. ZEPI IMPRESA SRL, dati completi e veritieri inerenti la "
         u"propria documentazione contabile fiscale, nei termini che il C.A.F. indicherà di volta "
         u"in volta (nel sito "_s +
-            TestiModelloContratto::SitoWeb +
+            d.CaafSitoWeb +
             u") e comunque necessari per i regolari adempimenti degli obblighi tributari derivanti "
             u"dalla funzione di CENTRO AUTORIZZATO DI ASSISTENZA FISCALE;"_s,
         u"l'Utente fornisce al C.A.F. idonea documentazione sulla regolare tenuta della "
@@ -194,7 +198,7 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
             };
             for (const auto& [didascalia, valore] : ced) {
                 p.testo({xClausola + 10, c.y, 28, 4.4}, didascalia, corsivo);
-                p.testo({xClausola + 38, c.y, lClausola - 38, 4.4}, valore, normale);
+                p.testo({xClausola + 38, c.y, lClausola - 38, 4.4}, valore, normale).cresce();
                 c.y += 4.4;
             }
             c.y += 1.2;
@@ -215,5 +219,19 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
     c.y += 12;
     p.linea({0, c.y}, {70, c.y}, {StileLinea::Punteggiata, 0.2});
     p.testo({L - 80, c.y - 4, 80, 5}, u"il presidente"_s, normale, Qt::AlignRight | Qt::AlignTop);
+    Adatta(doc);
+    for (const auto& [chiave, valore] : {std::pair{u"CAAFPRESIDENTE"_s, d.CaafPresidente},
+                                         std::pair{u"CAAFRESIDPRES"_s, d.CaafResidPres},
+                                         std::pair{u"CAAFSITOWEB"_s, d.CaafSitoWeb}})
+        if (valore.trimmed().isEmpty()) {
+            doc.rifiuto = u"Impossibile stampare il contratto d'utenza: manca il parametro %1 "
+                          u"(%2). Importate i parametri della Sede e riprovate."_s.arg(
+                              chiave, chiave == u"CAAFPRESIDENTE"_s ? u"nome e titolo del "
+                                                                      u"Presidente del CAF"_s
+                                      : chiave == u"CAAFRESIDPRES"_s
+                                          ? u"residenza del Presidente del CAF"_s
+                                          : u"sito internet del CAF"_s);
+            break;
+        }
     return doc;
 }

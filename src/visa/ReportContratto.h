@@ -12,17 +12,12 @@ struct TDatiSys;
 // The service contract ("frxReportContrattoUt"): one A4 page binding the member firm to the
 // CAF, with the section as the firm's data-processing centre.
 
-// Texts the template carries as they stand. They are placeholders: the head office's own
-// data replace them in the template of a real installation.
-namespace TestiModelloContratto {
-inline const QString Presidente = QStringLiteral("Sig. Presidente Segnaposto, Ragioniere");
-inline const QString ResidenzaPresidente = QStringLiteral("Città Immaginaria (XX)");
-inline const QString SitoWeb = QStringLiteral("www.caf-esempio.invalid");
-} // namespace TestiModelloContratto
-
 // The report variables, computed for the contract dated `dataContratto`.
 QHash<QString, QString> VariabiliContratto(const TDatiSys& dati, const DatiSocio& socio,
                                            const QDate& dataContratto);
 
+// The contract. Without the CAF's chairman, his residence or its web site (parameters
+// CAAFPRESIDENTE, CAAFRESIDPRES, CAAFSITOWEB) the document refuses to print, naming the
+// missing parameter.
 Report::Documento ContrattoUtenza(const TDatiSys& dati, const DatiSocio& socio,
                                   const QDate& dataContratto);

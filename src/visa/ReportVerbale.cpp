@@ -1,7 +1,9 @@
 #include "ReportVerbale.h"
 
+#include "IntestazioneCaf.h"
 #include "data/DatiSys.h"
 #include "data/UFuncs.h"
+#include "report/Adatta.h"
 #include "report/Renderer.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,26 +20,28 @@ QColor Colore(bool grigio)
 }
 
 // Header and footer of every page; the content starts under the header.
-void Cornici(Pagina& p, const TDatiSys& d, const QString& sedeCaf, double L, double H, int numero)
+void Cornici(Contenuto& p, const TDatiSys& d, const QString& sedeCaf, double L, double H)
 {
+    const size_t primo = p.oggetti().size();
     p.cornice({0, 0, 24, 20}, {StileLinea::Continua, 0.5}).nome = u"Logo"_s;
     p.testo({0, 0, 24, 20}, u"CAF\nZEPI"_s, {u"Arial Black"_s, 10}, Qt::AlignCenter);
     p.testoRicco({28, 0, L - 28, 22},
                  u"<p style='margin:0'><b>C.A.F. CENTRO DI ASSISTENZA FISCALE ZEPI IMPRESA Srl"
                  u"</b><br>"_s +
-                     sedeCaf.toHtmlEscaped() + u"<br>"_s + d.CaafRegImpr.toHtmlEscaped() +
-                     u"<br>"_s + QString(d.CaafCodFisc + u" - "_s + d.CaafPartIva).toHtmlEscaped() +
-                     u"<br>"_s + d.CaafAlbo.toHtmlEscaped() + u"</p>"_s,
-                 {u"Calibri"_s, 9});
+                     sedeCaf.toHtmlEscaped() + RigheIdentificativeCafHtml(d) + u"</p>"_s,
+                 {u"Calibri"_s, 9})
+        .riduce(6)
+        .nome = u"IntestazioneCaf"_s;
     p.linea({0, 23}, {L, 23});
     const Carattere piede{u"Calibri"_s, 9, false, true};
     p.linea({0, H - 6}, {L, H - 6});
     p.testo({0, H - 5, L - 30, 5},
             u"CAF ZEPI IMPRESA Srl - Verbale del Servizio di Assistenza Fiscale - "_s + d.AnnoSoc,
             piede);
-    p.testo({L - 30, H - 5, 30, 5}, u"Pag. "_s + QString::number(numero), piede,
-            Qt::AlignRight | Qt::AlignTop)
+    p.testo({L - 30, H - 5, 30, 5}, u"Pag. [Pagina]"_s, piede, Qt::AlignRight | Qt::AlignTop)
         .nome = u"Pagina"_s;
+    for (size_t i = primo; i < p.oggetti().size(); ++i)
+        std::visit([](auto& x) { x.fisso = true; }, p.oggetti()[i]);
 }
 
 Testo& Titolo(Pagina& p, double y, double L, const QString& testo, const Carattere& c)
@@ -77,10 +81,12 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
     doc.soggetto = u"Verbale servizio assistenza fiscale"_s;
     const double L = doc.areaStampabile().width();
     const double H = doc.areaStampabile().height();
-    for (int i = 0; i < 3; ++i) {
-        Pagina& p = doc.nuovaPagina();
-        Cornici(p, d, sedeCaf, L, H, i + 1);
-    }
+    for (int i = 0; i < 3; ++i)
+        Cornici(doc.nuovaPagina(), d, sedeCaf, L, H);
+    // Long annotations and causes flow on to pages with the same header and footer.
+    Cornici(doc.seguito, d, sedeCaf, L, H);
+    doc.inizioSeguito = 28;
+    doc.fineSeguito = H - 7;
 
     // Page 1: the delegate's cover sheet.
     {
@@ -93,10 +99,10 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
                 Qt::AlignHCenter | Qt::AlignTop);
         y += 20;
         p.testo({0, y, 55, 6}, u"Funzionario C.A.F. Delegato:"_s, Normale);
-        Nominato(p.testo({55, y, L - 55, 6}, dv.delegato, Grassetto), u"CAFDelegato"_s);
+        Nominato(p.testo({55, y, L - 55, 6}, dv.delegato, Grassetto).riduce(6), u"CAFDelegato"_s);
         y += 8;
         p.testo({0, y, 55, 6}, u"Ditta / Impresa in esame:"_s, Normale);
-        Nominato(p.testo({55, y, L - 55, 6}, dv.ditta, Grassetto), u"Ditta"_s);
+        Nominato(p.testo({55, y, L - 55, 6}, dv.ditta, Grassetto).riduce(6), u"Ditta"_s);
         y += 12;
         auto spunta = [&](const QString& nome, const QString& testo, double h) {
             p.casella({0, y + 0.5, 4, 4}, true).nome = nome;
@@ -105,15 +111,16 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
         };
         const double yAss = y;
         spunta(u"Casella1"_s, u"Associato aggregato dell'Associazione:"_s, 12);
-        Nominato(p.testo({77, yAss, L - 77, 11}, zepiDenom, Grassetto), u"ZEPIDenom"_s);
+        Nominato(p.testo({77, yAss, L - 77, 11}, zepiDenom, Grassetto).riduce(6), u"ZEPIDenom"_s);
         spunta(u"Casella2"_s, u"Contratto d'utenza"_s, 8);
         const double yInvio = y;
         spunta(u"Casella3"_s, u"Invio Telematico a cura di:"_s, 12);
-        Nominato(p.testo({77, yInvio, L - 77, 11}, r.EdITacuraDi, Grassetto), u"InvioACuraDi"_s);
+        Nominato(p.testo({77, yInvio, L - 77, 11}, r.EdITacuraDi, Grassetto).riduce(6),
+                 u"InvioACuraDi"_s);
         y += 4;
         p.testo({0, y, L, 6}, u"ANNOTAZIONI PARTICOLARI ( A CURA DEL DELEGATO )"_s, Grassetto);
         y += 7;
-        Nominato(p.testo({0, y, L, 58}, r.MemAnnotPart, Normale), u"Annotazioni"_s);
+        Nominato(p.testo({0, y, L, 58}, r.MemAnnotPart, Normale).prosegue(), u"Annotazioni"_s);
         y += 62;
         p.testo({L - 70, y, 70, 5}, u"____________________________________"_s, Normale,
                 Qt::AlignHCenter | Qt::AlignTop);
@@ -220,10 +227,12 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
             Nominato(d3, n3, col);
             y += d3.rett.height() + 1;
             Nominato(p.testo({0, y, 40, 5}, u"CAUSE SOGGETTIVE:"_s, Normale), n4, col);
-            Nominato(p.testo({40, y, L - 40, 16}, corretto ? QString() : sogg, Normale), nSogg);
+            Nominato(p.testo({40, y, L - 40, 16}, corretto ? QString() : sogg, Normale).cresce(),
+                     nSogg);
             y += 17;
             Nominato(p.testo({0, y, 40, 5}, u"CAUSE OGGETTIVE:"_s, Normale), n5, col);
-            Nominato(p.testo({40, y, L - 40, 16}, corretto ? QString() : ogg, Normale), nOgg);
+            Nominato(p.testo({40, y, L - 40, 16}, corretto ? QString() : ogg, Normale).cresce(),
+                     nOgg);
             y += 18;
         };
         cause(
@@ -251,7 +260,7 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
         const bool entrambi = r.RicaviCongrui && r.CoerEcon;
         Nominato(p.testo({0, y, 45, 6}, u"Vedi relazione allegata:"_s, Normale), u"DRelaz"_s,
                  Colore(entrambi));
-        Nominato(p.testo({45, y, L - 45, 6}, entrambi ? QString() : r.RelAlleg, Grassetto),
+        Nominato(p.testo({45, y, L - 45, 6}, entrambi ? QString() : r.RelAlleg, Grassetto).cresce(),
                  u"Relaz"_s);
         y += 12;
         Testo& c = p.testo({0, y, L, 5},
@@ -283,7 +292,7 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
                                   (data.isValid() ? QString::asprintf("%.2d/%.2d/%.4d", data.day(),
                                                                       data.month(), data.year())
                                                   : QString());
-        Nominato(p.testo({30, y, L - 30, 6}, luogoData, Corsivo), u"Luogoedata"_s);
+        Nominato(p.testo({30, y, L - 30, 6}, luogoData, Corsivo).cresce(), u"Luogoedata"_s);
         y += 20;
         auto firma = [&](double x, double yy, const QString& nome) {
             p.testo({x, yy, 75, 5}, u"________________________________"_s, Normale,
@@ -297,5 +306,6 @@ Documento VerbaleAsseverazione(const TDatiSys& d, const DatiStampaVerbale& dv)
         y += 12;
         firma(0, y, u"Il Delegato CAF"_s);
     }
+    Adatta(doc);
     return doc;
 }

@@ -25,6 +25,7 @@ const QStringList kChiaviTesto = {
     u"FAXCED"_s,       u"PIVACED"_s,    u"CDFCED"_s,   u"CODCST"_s,      u"NOMINATIVOCST"_s,
     u"INDIRCST"_s,     u"CAPCST"_s,     u"CITTACST"_s, u"PROVCST"_s,     u"TELCST"_s,
     u"FAXCST"_s,       u"PIVACST"_s,    u"CDFCST"_s,   u"ASSPROV"_s,     u"CST"_s,
+    u"CAAFPRESIDENTE"_s, u"CAAFRESIDPRES"_s, u"CAAFSITOWEB"_s,
 };
 
 QStringList riga(const QSqlDatabase& db, const QString& chiave)

@@ -29,6 +29,9 @@ inline TDatiSys DatiVisti()
     d.CaafCodFisc = QStringLiteral("C.F. 00000000000");
     d.CaafPartIva = QStringLiteral("P.IVA 00000000000");
     d.CaafAlbo = QStringLiteral("Iscritto all'Albo dei CAF imprese al n. 000");
+    d.CaafPresidente = QStringLiteral("Presidente Di Prova, Ragioniere");
+    d.CaafResidPres = QStringLiteral("Borgovalle (BV)");
+    d.CaafSitoWeb = QStringLiteral("www.caf-prova.invalid");
     return d;
 }
 

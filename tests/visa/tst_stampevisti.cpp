@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "report/Renderer.h"
+#include "visa/IntestazioneCaf.h"
 #include "visa/ReportContratto.h"
 #include "visa/ReportVerbale.h"
 #include "visa/UManVisto.h"
@@ -156,6 +157,87 @@ private slots:
         QVERIFY2(p2.contains(u"ASSEVERAZIONE ISA"_s), qPrintable(p2));
         QVERIFY(p2.contains(u"AM03U"_s));
         QVERIFY(StrumentiPdf::testo(file, 3).contains(u"Borgovalle, lì 10/03/2026"_s));
+        // The subject is in the standard document information, not only in the XMP packet.
+        QCOMPARE(StrumentiPdf::info(file, u"Subject"_s), u"Verbale servizio assistenza fiscale"_s);
+        // The CAF's lines carry their captions, and no line is a lone "-".
+        QVERIFY2(p1.contains(u"C.F. 00000000000 - P.IVA 00000000000"_s), qPrintable(p1));
+    }
+
+    void intestazioneCaf_data()
+    {
+        QTest::addColumn<QString>("regImpr");
+        QTest::addColumn<QString>("codFisc");
+        QTest::addColumn<QString>("partIva");
+        QTest::addColumn<QString>("albo");
+        QTest::addColumn<QStringList>("righe");
+        QTest::newRow("valori nudi")
+            << u"RM-1012345"_s << u"01234567890"_s << u"01234567890"_s << u"00045"_s
+            << QStringList{u"R.E.A. RM-1012345"_s, u"C.F. 01234567890 - P.IVA 01234567890"_s,
+                           u"Iscr. Albo CAF n. 00045"_s};
+        QTest::newRow("con le loro didascalie")
+            << u"Reg. Imprese di Roma n. 1"_s << u"C.F. 1"_s << u"P.IVA 2"_s
+            << u"Iscritto all'Albo n. 3"_s
+            << QStringList{u"Reg. Imprese di Roma n. 1"_s, u"C.F. 1 - P.IVA 2"_s,
+                           u"Iscritto all'Albo n. 3"_s};
+        QTest::newRow("codici vuoti") << u"RM-1012345"_s << u""_s << u" "_s << u"00045"_s
+                                      << QStringList{u"R.E.A. RM-1012345"_s,
+                                                     u"Iscr. Albo CAF n. 00045"_s};
+        QTest::newRow("solo la partita IVA")
+            << u""_s << u""_s << u"01234567890"_s << u""_s
+            << QStringList{u"P.IVA 01234567890"_s};
+    }
+    void intestazioneCaf()
+    {
+        QFETCH(QString, regImpr);
+        QFETCH(QString, codFisc);
+        QFETCH(QString, partIva);
+        QFETCH(QString, albo);
+        QFETCH(QStringList, righe);
+        TDatiSys d = DatiVisti();
+        d.CaafRegImpr = regImpr;
+        d.CaafCodFisc = codFisc;
+        d.CaafPartIva = partIva;
+        d.CaafAlbo = albo;
+        QCOMPARE(RigheIdentificativeCaf(d), righe);
+        const QString testi = VerbaleAsseverazione(d, Verbale()).testiVisibili().join(u'\n') +
+                              ContrattoUtenza(d, SocioCst(), QDate(2026, 3, 10))
+                                  .testiVisibili()
+                                  .join(u'\n');
+        for (const QString& r : righe)
+            QVERIFY2(testi.contains(r), qPrintable(r));
+        QVERIFY(!testi.split(u'\n').contains(u"-"_s));
+    }
+
+    // Without the CAF's chairman, residence or web site the contract refuses, naming the
+    // parameter, and nothing is recorded as printed.
+    void contrattoSenzaParametri_data()
+    {
+        QTest::addColumn<QString>("parametro");
+        QTest::newRow("presidente") << u"CAAFPRESIDENTE"_s;
+        QTest::newRow("residenza") << u"CAAFRESIDPRES"_s;
+        QTest::newRow("sito") << u"CAAFSITOWEB"_s;
+    }
+    void contrattoSenzaParametri()
+    {
+        QFETCH(QString, parametro);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        DialoghiScriptati dlg;
+        TDatiSys dati = DatiVisti();
+        (parametro == u"CAAFPRESIDENTE"_s  ? dati.CaafPresidente
+         : parametro == u"CAAFRESIDPRES"_s ? dati.CaafResidPres
+                                           : dati.CaafSitoWeb)
+            .clear();
+        TFManVisto w(p.dm(), dlg, dati, SocioCst());
+        w.impostaOggi(QDate(2026, 3, 10));
+        w.show();
+        dlg.anteprimaStampata = true;
+        w.findChild<QPushButton*>(u"BtnContrattoUt"_s)->click();
+        QCOMPARE(dlg.testi(u"anteprima"_s).size(), 0);
+        const QStringList errori = dlg.testi(u"errore"_s);
+        QCOMPARE(errori.size(), 1);
+        QVERIFY2(errori[0].contains(u"manca il parametro "_s + parametro), qPrintable(errori[0]));
+        QCOMPARE(Sql::valore(p.db(), u"select count(*) from visticonf"_s).toInt(), 0);
     }
 
     void variabiliContratto()
@@ -198,7 +280,8 @@ private slots:
              {u"CONTRATTO D'UTENZA per il SERVIZIO D'ASSISTENZA FISCALE"_s,
               u"Servizi Borgovalle Srl"_s, u"Rag. Delegato Di Prova"_s, u"Timbro"_s,
               u"CAF ZEPI IMPRESA SRL"_s, u"Borgovalle, lì martedì 10 marzo 2026"_s,
-              u"Presidente Segnaposto"_s, dati.CaafAlbo})
+              u"Sig. Presidente Di Prova, Ragioniere residente a Borgovalle (BV)"_s,
+              u"(nel sito www.caf-prova.invalid)"_s, dati.CaafAlbo})
             QVERIFY2(t.simplified().contains(atteso.simplified()), qPrintable(atteso));
     }
 
