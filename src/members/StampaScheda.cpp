@@ -352,21 +352,25 @@ void paginaDue(Report::Pagina& p, const ValoriScheda& v)
             "indicato nella suddetta informativa e nel rispetto delle disposizioni del GDPR e "
             "del D.Lgs. n. 196/03 (*)"_s,
             {Calibri, 9});
-    p.testo({1, 232, 28, 4}, u"Data Sottoscrizione:"_s, {Calibri, 9});
+    p.testo({1, 232, 28, 4}, u"Data Sottoscrizione:"_s, {Calibri, 9}).riduce(); // a hair too wide
     p.testo({29, 232, 90, 4}, v.testo(u"Privacy_data_sottoscrizione"_s), {Calibri, 9})
         .riduce(6)
         .nome = u"Privacy_data_sottoscrizione"_s;
+    // Four lines of Calibri need a little more than the 16 mm given: the box grows and the
+    // name moves under the signature line instead of sitting on it.
     p.testo({125, 236, 62, 16}, u"L'INTERESSATO\n(firma leggibile)\n\n"_s + QString(39, u'_'),
-            {Calibri, 9}, Qt::AlignHCenter);
+            {Calibri, 9}, Qt::AlignHCenter)
+        .cresce();
     p.testo({125, 252, 62, 4}, v.testo(u"Privacy_nome"_s), {Calibri, 9}, Qt::AlignHCenter)
         .riduce(6)
         .nome = u"Privacy_nome"_s;
-    p.testo({2, 262, 6, 4}, u"( * )"_s, {Calibri, 9});
+    p.testo({2, 262, 6, 4}, u"( * )"_s, {Calibri, 9}).riduce();
     p.testo({8, 262, 181, 8},
             u"Il consenso al trattamento è indispensabile ai fini della gestione del servizio e "
             "quindi la mancata autorizzazione comporta l'impossibilità di perfezionare la "
             "pratica."_s,
-            {Calibri, 9});
+            {Calibri, 9})
+        .cresce();
 }
 
 } // namespace

@@ -115,6 +115,7 @@ struct Composizione
     QFont font;
     double altezza = 0;
     double larghezza = 0; // the widest line's natural width
+    double interlinea = 0; // the last line's leading (space under the ink)
     double dy = 0;        // vertical offset from the alignment
 };
 
@@ -149,6 +150,7 @@ Composizione componi(const Testo& t)
             line.setLineWidth(std::max(r.width(), 1.0));
             line.setPosition(QPointF(0, c.altezza));
             c.altezza += line.height();
+            c.interlinea = line.leading();
             c.larghezza = std::max(c.larghezza, line.naturalTextWidth());
         }
         l->endLayout();
@@ -498,8 +500,9 @@ double AltezzaTesto(const TestoRicco& testo)
 
 QSizeF IngombroTesto(const Testo& testo)
 {
+    // The last line's leading is blank space: a box that holds the ink holds the text.
     const Composizione c = componi(testo);
-    return QSizeF(c.larghezza, c.altezza) / PpmRiferimento;
+    return QSizeF(c.larghezza, c.altezza - c.interlinea) / PpmRiferimento;
 }
 
 std::vector<RigaComposta> ComponiTesto(const Testo& t)

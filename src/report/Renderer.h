@@ -46,7 +46,8 @@ QImage ImmaginePagina(const Documento& doc, int indice, double dpi = 96);
 // Text is measured once on a reference surface; every device paints that same layout.
 double AltezzaTesto(const Testo& testo);
 double AltezzaTesto(const TestoRicco& testo);
-// Width of the widest line and height of all lines, in mm, without the inner padding.
+// Width of the widest line and height of all lines (the last one without its leading), in mm,
+// without the inner padding.
 QSizeF IngombroTesto(const Testo& testo);
 
 // A laid-out line of a text box, in page millimetres, as it is painted: its text, the ink

@@ -11,7 +11,7 @@
 inline QStringList RigheIdentificativeCaf(const TDatiSys& d)
 {
     const auto conDidascalia = [](const QString& valore, const QString& didascalia,
-                                  std::initializer_list<const char*> proprie) {
+                                  std::initializer_list<const char*> proprie) -> QString {
         const QString v = valore.trimmed();
         if (v.isEmpty())
             return QString();

@@ -219,6 +219,9 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
     c.y += 12;
     p.linea({0, c.y}, {70, c.y}, {StileLinea::Punteggiata, 0.2});
     p.testo({L - 80, c.y - 4, 80, 5}, u"il presidente"_s, normale, Qt::AlignRight | Qt::AlignTop);
+    // One page as a rule; with very long data the closing and the signatures move together to
+    // a second sheet rather than being refused.
+    doc.inizioSeguito = 1;
     Adatta(doc);
     for (const auto& [chiave, valore] : {std::pair{u"CAAFPRESIDENTE"_s, d.CaafPresidente},
                                          std::pair{u"CAAFRESIDPRES"_s, d.CaafResidPres},

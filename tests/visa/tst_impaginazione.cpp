@@ -100,7 +100,10 @@ private slots:
                                                          {{}, d.DescLungaNew},
                                                          {{}, d.NominativoSez},
                                                          {{}, d.DelegCaf}}));
-        QCOMPARE(doc.pagine.size(), size_t(1));
+        // The closing and both signatures stay together on the last sheet.
+        const Report::Pagina& ultima = doc.pagine.back();
+        QVERIFY(ultima.cerca(u"Letto, accettato e sottoscritto"_s));
+        QVERIFY(ultima.cerca(u"l'UTENTE"_s) && ultima.cerca(u"il presidente"_s));
     }
 };
 CORVALESI_REGISTRA_TEST(TestImpaginazioneVisti)
