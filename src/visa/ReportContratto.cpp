@@ -186,7 +186,7 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
     for (int i = 0; i < clausole.size(); ++i) {
         p.testo({0, c.y, xClausola, 5}, QString::number(i + 1) + u')', corsivo);
         Testo& t = c.paragrafo(xClausola, lClausola, clausole[i], corsivo,
-                               Qt::AlignLeft | Qt::AlignTop, 1.2);
+                               Qt::AlignLeft | Qt::AlignTop, 0.9);
         t.giustificato = true;
         t.nome = u"Clausola"_s + QString::number(i + 1);
         if (i == 5) {
@@ -209,16 +209,24 @@ Documento ContrattoUtenza(const TDatiSys& d, const DatiSocio& s, const QDate& da
     timbro.nome = u"Timbro"_s;
     p.testo({L - 37, yClausole + 4.5, 20, 3}, u"Timbro"_s, {u"Calibri"_s, 6});
 
-    c.y += 3;
-    c.paragrafo(0, L, u"Letto, accettato e sottoscritto"_s, corsivo);
-    c.paragrafo(0, L, v[u"Luogo_E_Data"_s], corsivo).nome = u"Luogo_E_Data"_s;
-    c.y += 4;
-    p.testo({0, c.y, 80, 5}, u"l'UTENTE"_s, grassetto);
-    p.testo({L - 80, c.y, 80, 5}, u"CAF ZEPI IMPRESA SRL"_s, grassetto,
-            Qt::AlignRight | Qt::AlignTop);
-    c.y += 12;
-    p.linea({0, c.y}, {70, c.y}, {StileLinea::Punteggiata, 0.2});
-    p.testo({L - 80, c.y - 4, 80, 5}, u"il presidente"_s, normale, Qt::AlignRight | Qt::AlignTop);
+    // The closing and the signatures stay together: under the clauses when they fit there,
+    // else all of them at the top of a second sheet.
+    Pagina fine;
+    Cursore f{fine};
+    f.paragrafo(0, L, u"Letto, accettato e sottoscritto"_s, corsivo);
+    f.paragrafo(0, L, v[u"Luogo_E_Data"_s], corsivo).nome = u"Luogo_E_Data"_s;
+    f.y += 3;
+    fine.testo({0, f.y, 80, 5}, u"l'UTENTE"_s, grassetto);
+    fine.testo({L - 80, f.y, 80, 5}, u"CAF ZEPI IMPRESA SRL"_s, grassetto,
+               Qt::AlignRight | Qt::AlignTop);
+    f.y += 10;
+    fine.linea({0, f.y}, {70, f.y}, {StileLinea::Punteggiata, 0.2});
+    fine.testo({L - 80, f.y - 4, 80, 5}, u"il presidente"_s, normale,
+               Qt::AlignRight | Qt::AlignTop);
+    if (c.y + 2 + f.y + 1 <= doc.areaStampabile().height())
+        p.aggiungi(fine, c.y + 2);
+    else
+        doc.nuovaPagina().aggiungi(fine, 0);
     // One page as a rule; with very long data the closing and the signatures move together to
     // a second sheet rather than being refused.
     doc.inizioSeguito = 1;
