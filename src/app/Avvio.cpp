@@ -9,6 +9,8 @@
 #include "data/UdmSoci.h"
 
 #include <QDate>
+#include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,13 +83,25 @@ void leggiTesti(Parametri& p, TDatiSys& dati, const ChiaveTesto (&chiavi)[N])
             p.ReaddbParam(QString::fromUtf16(k.chiave), u"STRING"_s, QString(u""_s)).toString();
 }
 
-// The table `parametri` can be read (its structure, no rows).
-bool parametriLeggibile(const QSqlDatabase& db)
+// Why the table `parametri` cannot be read (its structure, no rows): empty when it can. Only
+// a database of the section without the table is too old; an empty file, a file that is no
+// database, a damaged or locked one get their own message.
+QString parametriIllegibili(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    const bool ok = q.exec(u"select * from parametri where 1=2"_s);
-    q.finish();
-    return ok;
+    if (q.exec(u"select * from parametri where 1=2"_s))
+        return {};
+    const QString driver = q.lastError().databaseText();
+    const QString file = QDir::toNativeSeparators(db.databaseName());
+    if (!Sql::motivo(driver).isEmpty())
+        return Sql::spiega(driver, db.databaseName());
+    QSqlQuery tabelle(db);
+    if (tabelle.exec(u"select count(*) from sqlite_master"_s) && tabelle.next() &&
+        tabelle.value(0).toInt() == 0)
+        return u"Il file del database "_s + file +
+               u" è vuoto: non contiene i dati della sezione.\n"
+               u"Ripristinare una copia di sicurezza o contattare l'assistenza tecnica..."_s;
+    return MessaggiAvvio::VersioneVecchia;
 }
 } // namespace
 
@@ -97,8 +111,8 @@ bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& 
         dialoghi.messaggio(MessaggiAvvio::Connessione);
         return false;
     }
-    if (!parametriLeggibile(dm.soci())) {
-        dialoghi.messaggio(MessaggiAvvio::VersioneVecchia);
+    if (const QString motivo = parametriIllegibili(dm.soci()); !motivo.isEmpty()) {
+        dialoghi.messaggio(motivo);
         return false;
     }
     try {
@@ -107,8 +121,9 @@ bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& 
 
         versioni.ParVersion = p.ReaddbParam(u"ParVersion"_s, u"Integer"_s, 0).toInt();
         versioni.DbVersion = p.ReaddbParam(u"DbVersion"_s, u"Integer"_s, 275).toInt();
-        if (!ControllaVersioneParametri(contesto)) {
-            dialoghi.messaggio(MessaggiAvvio::VersioneVecchia);
+        if (const auto esito = ControllaVersioneParametri(contesto); esito != EsitoVersioni::Ok) {
+            if (esito == EsitoVersioni::TroppoVecchia)
+                dialoghi.messaggio(MessaggiAvvio::VersioneVecchia);
             return false;
         }
 
@@ -122,8 +137,9 @@ bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& 
         CaricaQuote(p, dati);
         leggiTesti(p, dati, kSezioneECst);
 
-        if (!VerificaVersioneDb(contesto)) {
-            dialoghi.messaggio(MessaggiAvvio::VersioneVecchia);
+        if (const auto esito = VerificaVersioneDb(contesto); esito != EsitoVersioni::Ok) {
+            if (esito == EsitoVersioni::TroppoVecchia)
+                dialoghi.messaggio(MessaggiAvvio::VersioneVecchia);
             return false;
         }
     } catch (const ErroreDb& e) {

@@ -4,6 +4,7 @@
 #include "RigaComando.h"
 #include "Splash.h"
 
+#include "data/BloccoPostazione.h"
 #include "data/DatiSys.h"
 #include "data/Postazione.h"
 #include "data/UdmSoci.h"
@@ -173,6 +174,11 @@ int EseguiCorvalesi(int argc, char** argv)
             return esito == PrimoAvvio::Esito::Rinuncia ? 0 : 1;
     }
     QDir::setCurrent(cartella);
+    BloccoPostazione blocco(cartella);
+    if (QString errore; !blocco.prendi(&errore)) {
+        dialoghi.errore(errore);
+        return 1;
+    }
     const QString risorse = Postazione::cartellaRisorse();
     AggiornaFileInstallati(risorse, cartella, dialoghi);
 

@@ -581,6 +581,20 @@ void TFSoci::chiudiSenzaChiedere()
 
 void TFSoci::closeEvent(QCloseEvent* evento)
 {
+    // Quitting stops a running upload: the clerk decides, and is told that nothing was sent.
+    if (auto* invio = findChild<InvioSede*>(); invio && invio->inCorso()) {
+        if (!m_dialoghi.domanda(u"È in corso l'invio del file dati alla sede: uscendo ora il "
+                                u"file non verrà inviato.\nVuoi USCIRE comunque "
+                                u"dall'applicativo?"_s,
+                                u"Attenzione !"_s)) {
+            evento->ignore();
+            return;
+        }
+        invio->interrompi();
+        invio->attendi(10000);
+        evento->accept();
+        return;
+    }
     if (m_chiudiSenzaChiedere ||
         m_dialoghi.domanda(u"Vuoi USCIRE dall'applicativo?"_s, u"Attenzione !"_s)) {
         evento->accept();

@@ -32,12 +32,14 @@ std::optional<RecordParametro> AnalizzaRiga(const QString& riga)
 
 QStringList Righe(const QString& testo)
 {
-    QStringList righe = testo.split(u'\n');
+    // CR LF, LF and a bare CR all end a line: a file saved with CRs alone would otherwise
+    // read as its header line and nothing else.
+    QString t = testo;
+    t.replace(u"\r\n"_s, u"\n"_s);
+    t.replace(u'\r', u'\n');
+    QStringList righe = t.split(u'\n');
     if (righe.last().isEmpty())
         righe.removeLast();
-    for (QString& r : righe)
-        if (r.endsWith(u'\r'))
-            r.chop(1);
     return righe;
 }
 

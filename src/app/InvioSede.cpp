@@ -3,7 +3,11 @@
 #include "PacchettoSede.h"
 #include "data/Dialoghi.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QSettings>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -37,8 +41,24 @@ QStringList InvioSede::argomenti(const QString& archivio, const QString& destina
 {
     // "-K -": the credentials come from standard input. --fail makes an HTTP refusal an
     // error too; the bar on stderr feeds the progress window.
-    return {u"-K"_s, u"-"_s,  u"--fail"_s, u"--progress-bar"_s, u"--connect-timeout"_s,
-            u"60"_s, u"-T"_s, archivio,    destinazione};
+    // A server that stops reading would hold the transfer for ever: below one byte a second
+    // for the stall time (setting "Sede/SecondiSenzaTrasferimento") the tool gives up.
+    const QSettings impostazioni(u"SOVERANI"_s, u"TERMADA"_s);
+    const int stallo =
+        std::max(1, impostazioni.value(u"Sede/SecondiSenzaTrasferimento"_s, 60).toInt());
+    return {u"-K"_s,
+            u"-"_s,
+            u"--fail"_s,
+            u"--progress-bar"_s,
+            u"--connect-timeout"_s,
+            u"60"_s,
+            u"--speed-limit"_s,
+            u"1"_s,
+            u"--speed-time"_s,
+            QString::number(stallo),
+            u"-T"_s,
+            archivio,
+            destinazione};
 }
 
 QByteArray InvioSede::configurazione(const QString& utente, const QString& password)
@@ -104,6 +124,8 @@ bool InvioSede::avvia(const QString& cartella, const QString& archivio, const QS
         m_processo->deleteLater();
     }
     m_processo = new QProcess(this);
+    m_archivio = archivio;
+    m_conservato.clear();
     m_errori.clear();
     m_dettaglio.clear();
     m_percentuale = -1;
@@ -175,7 +197,42 @@ void InvioSede::terminato(int codice, QProcess::ExitStatus stato)
             m_dettaglio = QString::fromLocal8Bit(r);
     }
     const bool riuscito = m_codice == 0;
+    if (!riuscito)
+        conservaNonInviato();
     if (m_mostraEsito)
-        m_dialoghi.messaggio(riuscito ? TestoRiuscito : TestoFallito);
+        m_dialoghi.messaggio(riuscito ? TestoRiuscito : testoFallito());
     emit concluso(riuscito, m_codice);
+}
+
+QString InvioSede::nomeNonInviato(const QString& archivio, const QDateTime& quando)
+{
+    const QFileInfo info(archivio);
+    return info.dir().filePath(info.completeBaseName() + u"-NONINVIATO-"_s +
+                               quando.toString(u"yyyyMMdd-HHmmss"_s) + u'.' + info.suffix());
+}
+
+void InvioSede::conservaNonInviato()
+{
+    // The marks of the changes in it are cleared already: the next package will not hold
+    // them, so this one must not be overwritten by it.
+    if (m_archivio.isEmpty())
+        return;
+    const QString origine =
+        QDir(m_processo ? m_processo->workingDirectory() : QString()).absoluteFilePath(m_archivio);
+    const QString nome = nomeNonInviato(origine, QDateTime::currentDateTime());
+    if (QFile::rename(origine, nome))
+        m_conservato = nome;
+}
+
+QString InvioSede::testoFallito() const
+{
+    QString t = TestoFallito;
+    if (!m_dettaglio.isEmpty())
+        t += u"\n"_s + m_dettaglio;
+    if (!m_conservato.isEmpty())
+        t += u"\nIl file dati non inviato è conservato come "_s +
+             QDir::toNativeSeparators(m_conservato) +
+             u": inviarlo alla sede, perché il prossimo file dati non conterrà le sue "
+             u"variazioni."_s;
+    return t;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -42,6 +43,13 @@ public:
     // Last error line the tool wrote, for the progress window and the unattended log.
     const QString& dettaglio() const { return m_dettaglio; }
 
+    // The failure message: the fixed text, the tool's own error line, and where the unsent
+    // archive was kept.
+    QString testoFallito() const;
+    // Where a failed upload's archive is kept, under a dated name beside it; empty when none.
+    const QString& conservato() const { return m_conservato; }
+    static QString nomeNonInviato(const QString& archivio, const QDateTime& quando);
+
     static QStringList argomenti(const QString& archivio, const QString& destinazione);
     // The tool's configuration with the credentials, in the tool's quoting.
     static QByteArray configurazione(const QString& utente, const QString& password);
@@ -60,10 +68,13 @@ signals:
 private:
     void leggiErrori();
     void terminato(int codice, QProcess::ExitStatus stato);
+    void conservaNonInviato();
 
     Dialoghi& m_dialoghi;
     QString m_programma;
     QProcess* m_processo = nullptr;
+    QString m_archivio;
+    QString m_conservato;
     QByteArray m_errori;
     QString m_dettaglio;
     int m_codice = -1;

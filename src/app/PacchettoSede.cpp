@@ -3,6 +3,7 @@
 #include "InvioSede.h"
 #include "data/Dialoghi.h"
 #include "data/OrdineTesti.h"
+#include "data/FileSicuro.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <future>
 #include <optional>
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -158,6 +160,41 @@ private:
     bool m_attiva = true;
 };
 } // namespace
+
+namespace {
+// The same file once links are resolved (a hard link too): also when it does not exist yet.
+bool stessoFile(const QString& a, const QString& b)
+{
+    const QFileInfo ia(a);
+    const QFileInfo ib(b);
+    if (ia.exists() && ib.exists()) {
+        struct stat sa{};
+        struct stat sb{};
+        if (::stat(QFile::encodeName(ia.absoluteFilePath()).constData(), &sa) == 0 &&
+            ::stat(QFile::encodeName(ib.absoluteFilePath()).constData(), &sb) == 0)
+            return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    }
+    const auto canonico = [](const QFileInfo& i) {
+        const QString cartella = QFileInfo(i.absolutePath()).canonicalFilePath();
+        return (cartella.isEmpty() ? i.absolutePath() : cartella) + u'/' + i.fileName();
+    };
+    return canonico(ia) == canonico(ib);
+}
+} // namespace
+
+void PacchettoSede::avvisaNonInviati(const QString& archivio)
+{
+    const QFileInfo info(archivio);
+    const QStringList nonInviati = info.dir().entryList(
+        {info.completeBaseName() + u"-NONINVIATO-*."_s + info.suffix()}, QDir::Files, QDir::Name);
+    if (nonInviati.isEmpty())
+        return;
+    m_dialoghi.messaggio(u"Attenzione: nella cartella "_s +
+                         QDir::toNativeSeparators(info.absolutePath()) +
+                         u" ci sono file dati non inviati alla sede:\n"_s + nonInviati.join(u'\n') +
+                         u"\nIl nuovo file dati non contiene le variazioni già comprese in "
+                         u"questi: inviarli alla sede insieme al nuovo."_s);
+}
 
 PacchettoSede::PacchettoSede(TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio)
     : m_dm(dm), m_dialoghi(dialoghi), m_invio(invio)
@@ -322,6 +359,17 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
     };
     if (copia.isEmpty())
         return fallito();
+    // The copy is deleted and rewritten: a data-link file that names the working database
+    // would replace the section's data with a copy without reference tables.
+    if (stessoFile(copia, m_dm.soci().databaseName())) {
+        attesa.fine();
+        m_dialoghi.errore(u"Il file dati per la sede non è stato preparato: il file "_s +
+                          QDir::toNativeSeparators(m_dm.percorso(TDMSoci::UdlVariati)) +
+                          u" indica il database di lavoro ("_s + QDir::toNativeSeparators(copia) +
+                          u") come copia da inviare.\nCorreggere il file e riprovare."_s);
+        return Esito::ErroreArchivio;
+    }
+    avvisaNonInviati(m_archivio);
 
     if (rilascia)
         rilascia();
@@ -357,6 +405,10 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
         throw;
     }
     errore = zip.get();
+    // The archive must be on the disk before the marks go: after a power cut the changes
+    // are then either in it or still marked.
+    if (errore.isEmpty() && FileSicuro::sincronizzaFile(m_archivio, &errore))
+        FileSicuro::sincronizzaCartella(QFileInfo(m_archivio).absolutePath(), &errore);
     if (!errore.isEmpty()) {
         marchi.reset();
         return fallito();

@@ -77,6 +77,8 @@ public:
     static QString testoConferma(const QString& cartella, const QString& nomeArchivio);
 
 private:
+    // Tells the clerk about archives kept after a failed upload, before a new one is built.
+    void avvisaNonInviati(const QString& archivio);
     bool creaCopia(const QString& copia, QString* errore);
     bool svuotaRiferimentiCopia(QString* errore);
     void compattaSoci();

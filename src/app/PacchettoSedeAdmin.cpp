@@ -2,6 +2,7 @@
 
 #include "InvioSede.h"
 #include "PacchettoSede.h"
+#include "data/BloccoPostazione.h"
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
@@ -9,6 +10,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QSettings>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -50,8 +52,13 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
         return 1;
     }
     DialoghiConsole dialoghi(out, err);
-    TDMSoci dm(argomenti.first());
+    BloccoPostazione blocco(argomenti.first());
     QString errore;
+    if (!blocco.prendi(&errore)) {
+        err << errore << '\n';
+        return 1;
+    }
+    TDMSoci dm(argomenti.first());
     if (!dm.apriSoci(&errore)) {
         err << errore << '\n';
         return 1;
@@ -73,11 +80,18 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
         err << e.testo() << '\n';
         return 1;
     }
-    invio.attendi(std::numeric_limits<int>::max());
+    // An unattended run must end: past the time limit (setting "Sede/SecondiMassimiInvio")
+    // the upload is stopped and reported as failed.
+    const QSettings impostazioni(u"SOVERANI"_s, u"TERMADA"_s);
+    const qint64 limite =
+        std::max<qint64>(1, impostazioni.value(u"Sede/SecondiMassimiInvio"_s, 3600).toLongLong());
+    if (!invio.attendi(int(std::min<qint64>(limite * 1000, std::numeric_limits<int>::max())))) {
+        invio.interrompi();
+        invio.attendi(10000);
+        err << "Invio interrotto: superato il tempo massimo di " << limite << " secondi.\n";
+    }
     if (invio.codiceUscita() != 0) {
-        err << InvioSede::TestoFallito << '\n';
-        if (!invio.dettaglio().isEmpty())
-            err << invio.dettaglio() << '\n';
+        err << invio.testoFallito() << '\n';
         return 1;
     }
     out << InvioSede::TestoRiuscito << '\n';

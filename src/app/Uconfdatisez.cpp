@@ -14,7 +14,9 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,11 +102,20 @@ QString SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
     // Four digits: comparing as text is comparing the years.
     if (valori.Anno < u"2002"_s)
         return u"Non è consentito immettere anni precedenti al 2002 ! "_s;
+    // All the keys in one transaction, the system data only after the commit: a locked or
+    // full database leaves both the table and the printouts as they were.
+    {
+        Transazione t(parametri.db());
+        for (const CampoConfig& c : kCampi)
+            if (!parametri.WritedbParam(QString::fromUtf16(c.chiave), kStringa,
+                                        (valori.*c.valore).trimmed()))
+                return u"La configurazione non è stata salvata."_s;
+        if (!parametri.WritedbParam(u"ANNOSOC"_s, kStringa, valori.Anno))
+            return u"La configurazione non è stata salvata."_s;
+        t.commit();
+    }
     for (const CampoConfig& c : kCampi)
         dati.*c.dato = (valori.*c.valore).trimmed();
-    for (const CampoConfig& c : kCampi)
-        parametri.WritedbParam(QString::fromUtf16(c.chiave), kStringa, dati.*c.dato);
-    parametri.WritedbParam(u"ANNOSOC"_s, kStringa, valori.Anno);
     dati.AnnoSoc = valori.Anno;
     CaricaQuote(parametri, dati);
     return {};
@@ -125,6 +136,7 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
     m_anno->setInputMask(u"0000;_"_s);
     m_anno->setStyleSheet(u"background-color: #0000ff; color: white;"_s);
     m_anno->setFixedWidth(m_anno->fontMetrics().horizontalAdvance(u"00000000"_s));
+    m_anno->installEventFilter(this);
     alto->addWidget(m_anno);
     alto->addSpacing(24);
     alto->addWidget(new QLabel(u"Delegato CAF:"_s, this));
@@ -303,6 +315,24 @@ ConfigurazioneSezione TFConfig::valori() const
     for (const Casella& c : kCaselle)
         v.*c.valore = findChild<QLineEdit*>(QString::fromUtf16(c.nome))->text();
     return v;
+}
+
+bool TFConfig::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    // The masked year keeps the focus until its four digits are there, as a masked box
+    // validates on leaving; closing the window is not held up.
+    if (oggetto == m_anno && evento->type() == QEvent::FocusOut && !m_anno->hasAcceptableInput()) {
+        const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
+            motivo == Qt::MouseFocusReason)
+            QTimer::singleShot(0, m_anno, [this] {
+                if (isVisible() && !m_anno->hasFocus()) {
+                    m_anno->setFocus(Qt::OtherFocusReason);
+                    m_anno->selectAll();
+                }
+            });
+    }
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void TFConfig::Salva()

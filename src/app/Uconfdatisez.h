@@ -40,6 +40,9 @@ public:
     // Esc and the close box: asks to save unsaved changes first.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
 private:
     void riempi();
     void Salva();

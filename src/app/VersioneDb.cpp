@@ -74,7 +74,8 @@ bool VersioneDb::ControllaVersioneParametri(int parametriRichiesti)
         m_dbVersion = intero(m_parametri.ReaddbParam(u"DbVersion"_s, kIntero, 275));
         m_letto = true;
     }
-    if (m_parVersion < 500)
+    m_troppoVecchia = m_parVersion < 500;
+    if (m_troppoVecchia)
         return false;
     if (m_parVersion < parametriRichiesti) {
         if (m_parVersion == 500)
@@ -91,13 +92,17 @@ bool VersioneDb::VerificaVersioneDb()
         m_dbVersion = intero(m_parametri.ReaddbParam(u"DbVersion"_s, kIntero, 275));
         m_letto = true;
     }
+    m_troppoVecchia = false;
     try {
         Sql::eseguiDiretto(m_db, u"select * from parametri"_s);
     } catch (const ErroreDb&) {
+        m_troppoVecchia = true;
         return false;
     }
-    if (m_dbVersion <= 440)
+    if (m_dbVersion <= 440) {
+        m_troppoVecchia = true;
         return false;
+    }
 
     const QStringList passi = PassiAggiornamento(m_dbVersion);
     if (passi.isEmpty())
@@ -266,21 +271,28 @@ VersioneDb verifica(ContestoVersioni& c)
     v.impostaVersioni(c.versioni.ParVersion, c.versioni.DbVersion);
     return v;
 }
+
+EsitoVersioni esito(bool ok, const VersioneDb& v)
+{
+    if (ok)
+        return EsitoVersioni::Ok;
+    return v.troppoVecchia() ? EsitoVersioni::TroppoVecchia : EsitoVersioni::Fallita;
+}
 } // namespace
 
-bool ControllaVersioneParametri(ContestoVersioni& contesto)
+EsitoVersioni ControllaVersioneParametri(ContestoVersioni& contesto)
 {
     VersioneDb v = verifica(contesto);
     const bool ok = v.ControllaVersioneParametri(contesto.dati.ReqParVers);
     contesto.versioni.ParVersion = v.parVersion();
-    return ok;
+    return esito(ok, v);
 }
 
-bool VerificaVersioneDb(ContestoVersioni& contesto)
+EsitoVersioni VerificaVersioneDb(ContestoVersioni& contesto)
 {
     VersioneDb v = verifica(contesto);
     const bool ok = v.VerificaVersioneDb();
     contesto.versioni.ParVersion = v.parVersion();
     contesto.versioni.DbVersion = v.dbVersion();
-    return ok;
+    return esito(ok, v);
 }

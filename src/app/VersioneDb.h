@@ -26,13 +26,16 @@ struct ContestoVersioni
     VersioniDb& versioni;
 };
 
+// What a version check ends with: go on; a database too old for an automatic upgrade (the
+// loader shows its message); or a failure already told to the clerk (no safety copy, a
+// failed step). The start-up ends on either of the last two.
+enum class EsitoVersioni { Ok, TroppoVecchia, Fallita };
+
 // The database version check and upgrade, called by the start-up loader at its two points:
 // the parameters version right after both versions are read, the database version (with the
-// upgrade of older structures) once the system data are loaded. Each returns false when the
-// database is too old for an automatic upgrade; the loader then shows its message and the
-// start-up ends.
-bool ControllaVersioneParametri(ContestoVersioni& contesto);
-bool VerificaVersioneDb(ContestoVersioni& contesto);
+// upgrade of older structures) once the system data are loaded.
+EsitoVersioni ControllaVersioneParametri(ContestoVersioni& contesto);
+EsitoVersioni VerificaVersioneDb(ContestoVersioni& contesto);
 
 // The upgrade steps a database at `dbVersion` needs, in order ({"600", "611"} from 500);
 // none once it is at the current version or at one the check leaves as it is.
@@ -59,6 +62,8 @@ public:
 
     int parVersion() const { return m_parVersion; }
     int dbVersion() const { return m_dbVersion; }
+    // The last false answer came from the version conditions, not from a failure.
+    bool troppoVecchia() const { return m_troppoVecchia; }
     // Steps run by the last VerificaVersioneDb, e.g. {"541", "611"}.
     const QStringList& passi() const { return m_passi; }
 
@@ -82,5 +87,6 @@ private:
     int m_parVersion = 0;
     int m_dbVersion = 0;
     bool m_letto = false;
+    bool m_troppoVecchia = false;
     QStringList m_passi;
 };

@@ -2,6 +2,7 @@
 
 #include "Csv.h"
 #include "FileInstallati.h"
+#include "FileSicuro.h"
 #include "Postazione.h"
 #include "Riferimenti.h"
 #include "Sql.h"
@@ -9,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,21 +47,11 @@ bool caricaParametri(const QSqlDatabase& db, const QString& file, int anno, QStr
 
 namespace NuovaPostazione {
 
-Esito crea(const QString& cartella, int anno, QString* errore)
+namespace {
+// Fills `dir`, a new empty folder, with everything a workstation needs.
+Esito riempi(QDir dir, int anno, QString* errore)
 {
     QString err;
-    QDir dir(cartella);
-    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (errore)
-            *errore = u"La cartella "_s + QDir::toNativeSeparators(dir.absolutePath()) +
-                      u" esiste già e non è vuota: scegliere una cartella nuova o vuota."_s;
-        return Esito::CartellaNonVuota;
-    }
-    if (!QDir().mkpath(dir.absolutePath())) {
-        if (errore)
-            *errore = u"Impossibile creare la cartella "_s + dir.absolutePath();
-        return Esito::Errore;
-    }
     const QString risorse = Postazione::cartellaRisorse();
     const auto fallito = [&](const QString& m) {
         if (errore)
@@ -95,6 +89,50 @@ Esito crea(const QString& cartella, int anno, QString* errore)
         }
     }
     QSqlDatabase::removeDatabase(nomeConn);
+    return Esito::Ok;
+}
+} // namespace
+
+Esito crea(const QString& cartella, int anno, QString* errore)
+{
+    const QDir dir(cartella);
+    if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (errore)
+            *errore = u"La cartella "_s + QDir::toNativeSeparators(dir.absolutePath()) +
+                      u" esiste già e non è vuota: scegliere una cartella nuova o vuota."_s;
+        return Esito::CartellaNonVuota;
+    }
+    // Built beside its target and renamed when complete: an interrupted run leaves no
+    // half-made folder that a retry or the program would refuse.
+    const QFileInfo destinazione(dir.absolutePath());
+    const QString genitore = destinazione.absolutePath();
+    QDir lavoro(genitore + u"/."_s + destinazione.fileName() + u".in-creazione"_s);
+    if (lavoro.exists())
+        lavoro.removeRecursively();
+    if (!QDir().mkpath(lavoro.absolutePath())) {
+        if (errore)
+            *errore = u"Impossibile creare la cartella "_s +
+                      QDir::toNativeSeparators(dir.absolutePath()) +
+                      u": la cartella che la contiene non esiste o non è scrivibile."_s;
+        return Esito::Errore;
+    }
+    const Esito esito = riempi(lavoro, anno, errore);
+    if (esito != Esito::Ok) {
+        lavoro.removeRecursively();
+        return esito;
+    }
+    // rename() takes the place of an empty folder as well as of none.
+    if (::rename(QFile::encodeName(lavoro.absolutePath()).constData(),
+                 QFile::encodeName(destinazione.absoluteFilePath()).constData()) != 0) {
+        const int codice = errno;
+        lavoro.removeRecursively();
+        if (errore)
+            *errore = u"Impossibile creare la cartella "_s +
+                      QDir::toNativeSeparators(dir.absolutePath()) + u": "_s +
+                      FileSicuro::motivo(codice) + u'.';
+        return Esito::Errore;
+    }
+    FileSicuro::sincronizzaCartella(genitore);
     return Esito::Ok;
 }
 

@@ -47,7 +47,8 @@ QVariant Parametri::ReaddbParam(const QString& chiave, const QString& tipo,
     const QString t = tipo.toUpper();
     if (t == u"DATE"_s || t == u"DATETIME"_s) {
         // A time part after the date is not kept.
-        return QDate::fromString(testo.section(u' ', 0, 0), kFormatoData);
+        // Day and month with or without their leading zero, as the short date format reads.
+        return QDate::fromString(testo.section(u' ', 0, 0), u"d/M/yyyy"_s);
     }
     return testo;
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include "FileSicuro.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -91,16 +93,10 @@ std::optional<DataLink> leggiUdl(const QString& percorso, QString* errore)
 
 bool scriviUdl(const QString& percorso, const QString& dataSource, QString* errore)
 {
-    QFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (errore)
-            *errore = f.errorString();
-        return false;
-    }
     const QString testo = u"[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
                           "Provider=SQLite;Data Source="_s +
                           dataSource + u"\r\n"_s;
-    return f.write(testo.toUtf8()) >= 0;
+    return FileSicuro::scrivi(percorso, testo.toUtf8(), errore);
 }
 
 QString cartellaRisorse()

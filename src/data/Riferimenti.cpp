@@ -1,12 +1,13 @@
 #include "Riferimenti.h"
 
 #include "Csv.h"
+#include "FileSicuro.h"
 #include "Sql.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <memory>
@@ -48,21 +49,38 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
                         QString::fromUtf8(sqlite3_errmsg(h)));
     };
 
+    // The files are UTF-8: a file saved in another code page would load its accented
+    // letters as replacement characters.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString contenuto = utf8.decode(f.readAll());
+    if (utf8.hasError())
+        throw ErroreDb(nomeFile + u" non è in codifica UTF-8: le lettere accentate non sarebbero "
+                                  u"lette correttamente."_s);
+
     Sql::eseguiDiretto(db, u"delete from "_s + tabella);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(nullptr, sqlite3_finalize);
     qsizetype colonne = 0;
     int riga = 0;
+    int righeDati = 0;
     QString err;
     const bool letto = Csv::perRiga(
-        QString::fromUtf8(f.readAll()),
+        contenuto,
         [&](const QStringList& campi) {
             ++riga;
             if (riga == 1) {
-                // Column names come from the header, checked against the table's own.
-                for (const QString& c : campi)
-                    if (!inTabella.contains(c.trimmed().toLower()))
+                // Column names come from the header, checked against the table's own; a
+                // column named twice would leave another one empty.
+                QSet<QString> visti;
+                for (const QString& c : campi) {
+                    const QString nome = c.trimmed().toLower();
+                    if (!inTabella.contains(nome))
                         throw ErroreDb(nomeFile + u" contiene la colonna \""_s + c +
                                        u"\" che la tabella "_s + tabella + u" non ha."_s);
+                    if (visti.contains(nome))
+                        throw ErroreDb(nomeFile + u" contiene due volte la colonna \""_s + c +
+                                       u"\"."_s);
+                    visti.insert(nome);
+                }
                 colonne = campi.size();
                 const QString sql = u"insert into "_s + tabella + u" ("_s + campi.join(u',') +
                                     u") values ("_s +
@@ -92,10 +110,14 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
             if (sqlite3_step(st.get()) != SQLITE_DONE)
                 throw erroreDb();
             sqlite3_reset(st.get());
+            ++righeDati;
         },
         &err);
     if (!letto || riga == 0)
         throw ErroreDb(nomeFile + u" non è valido: "_s + (err.isEmpty() ? u"è vuoto"_s : err));
+    // A header alone would empty the table and count as a complete reload.
+    if (righeDati == 0)
+        throw ErroreDb(nomeFile + u" non contiene righe di dati."_s);
 }
 
 bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QString& percorso,
@@ -113,13 +135,7 @@ bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QStrin
             campi << q.value(i).toString();
         testo += Csv::riga(campi);
     }
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly) || f.write(testo.toUtf8()) < 0 || !f.commit()) {
-        *errore = u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(percorso) +
-                  u": "_s + f.errorString();
-        return false;
-    }
-    return true;
+    return FileSicuro::scrivi(percorso, testo.toUtf8(), errore);
 }
 } // namespace
 

@@ -1,11 +1,14 @@
 #include "Sql.h"
 
+#include <QDir>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QString testoErrore(const QSqlError& e)
+QString testoDriver(const QSqlError& e)
 {
     QString t = e.databaseText();
     if (t.isEmpty())
@@ -14,23 +17,79 @@ QString testoErrore(const QSqlError& e)
         t = e.driverText();
     return t;
 }
+
+QString testoErrore(const QSqlError& e, const QSqlDatabase& db)
+{
+    return Sql::spiega(testoDriver(e), db.databaseName());
+}
+
+// A query knows its driver, not its connection: the file comes from SQLite's own handle.
+QString testoErrore(const QSqlQuery& q)
+{
+    QString file;
+    if (const QSqlDriver* d = q.driver()) {
+        const QVariant h = d->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            if (auto* nativo = *static_cast<sqlite3* const*>(h.constData()))
+                file = QString::fromUtf8(sqlite3_db_filename(nativo, "main"));
+    }
+    return Sql::spiega(testoDriver(q.lastError()), file);
+}
 } // namespace
 
 namespace Sql {
+
+QString motivo(const QString& testoDriver)
+{
+    // The faults of the disk and the file, which the clerk can act on; anything else is a
+    // fault of the program and keeps the driver's words.
+    static const struct
+    {
+        const char16_t* driver;
+        const char16_t* italiano;
+    } kMotivi[] = {
+        {u"database or disk is full", u"spazio su disco esaurito"},
+        {u"attempt to write a readonly database", u"il database è in sola lettura"},
+        {u"readonly database", u"il database è in sola lettura"},
+        {u"database is locked", u"il database è bloccato da un altro programma"},
+        {u"database table is locked", u"il database è bloccato da un altro programma"},
+        {u"file is not a database", u"il file non è un database"},
+        {u"file is encrypted or is not a database", u"il file non è un database"},
+        {u"database disk image is malformed", u"il database è danneggiato"},
+        {u"disk I/O error", u"errore di lettura/scrittura sul disco"},
+        {u"unable to open database file", u"impossibile aprire il file del database"},
+        {u"out of memory", u"memoria insufficiente"},
+    };
+    for (const auto& m : kMotivi)
+        if (testoDriver.contains(QStringView(m.driver), Qt::CaseInsensitive))
+            return QString::fromUtf16(m.italiano);
+    return {};
+}
+
+QString spiega(const QString& testoDriver, const QString& file)
+{
+    const QString it = motivo(testoDriver);
+    if (it.isEmpty())
+        return testoDriver;
+    QString t = u"Errore sul database"_s;
+    if (!file.isEmpty())
+        t += u' ' + QDir::toNativeSeparators(file);
+    return t + u": "_s + it + u".\n(Dettaglio: "_s + testoDriver + u')';
+}
 
 QSqlQuery prepara(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroreDb(testoErrore(q.lastError()));
+        throw ErroreDb(testoErrore(q));
     return q;
 }
 
 void esegui(QSqlQuery& q)
 {
     if (!q.exec())
-        throw ErroreDb(testoErrore(q.lastError()));
+        throw ErroreDb(testoErrore(q));
 }
 
 QSqlQuery esegui(const QSqlDatabase& db, const QString& sql,
@@ -47,7 +106,7 @@ void eseguiDiretto(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw ErroreDb(testoErrore(q.lastError()));
+        throw ErroreDb(testoErrore(q));
 }
 
 QVariant valore(const QSqlDatabase& db, const QString& sql,
@@ -81,12 +140,13 @@ QVariant perDb(const QDate& d)
 Transazione::Transazione(const QSqlDatabase& db, Modo modo) : m_db(db)
 {
     if (modo == Modo::Scrittura) {
-        // The driver's commit and rollback end it as they end their own.
+        // The driver's commit and rollback only run COMMIT and ROLLBACK: a transaction
+        // begun here ends through them as well.
         QSqlQuery q(m_db);
         if (!q.exec(u"BEGIN IMMEDIATE"_s))
-            throw ErroreDb(testoErrore(q.lastError()));
+            throw ErroreDb(testoErrore(q));
     } else if (!m_db.transaction()) {
-        throw ErroreDb(testoErrore(m_db.lastError()));
+        throw ErroreDb(testoErrore(m_db.lastError(), m_db));
     }
     m_aperta = true;
 }
@@ -100,7 +160,7 @@ Transazione::~Transazione()
 void Transazione::commit()
 {
     if (!m_db.commit()) {
-        const QString t = testoErrore(m_db.lastError());
+        const QString t = testoErrore(m_db.lastError(), m_db);
         m_db.rollback();
         m_aperta = false;
         throw ErroreDb(t);

@@ -23,6 +23,12 @@ private:
 };
 
 namespace Sql {
+// The Italian reason for a driver text that reports a fault of the disk or the file (full,
+// read-only, locked, damaged), empty for any other text.
+QString motivo(const QString& testoDriver);
+// The text shown to the clerk: for those faults the Italian reason with the file's name and
+// the driver's words as detail; any other text as it stands.
+QString spiega(const QString& testoDriver, const QString& file);
 // Prepares the statement on the connection; throws ErroreDb on failure.
 QSqlQuery prepara(const QSqlDatabase& db, const QString& sql);
 // Runs a prepared query; throws ErroreDb with the driver's text on failure.

@@ -1,7 +1,12 @@
 #include "TestoAnsi.h"
 
+#include "FileSicuro.h"
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes, which travel as the C1
@@ -27,6 +32,54 @@ QString decodifica(const QByteArray& byte)
             *d++ = QChar(char16_t(b));
     }
     return out;
+}
+
+namespace {
+bool rappresentabile(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || (u >= 0x80 && u < 0xA0 && kAlti[u - 0x80] == 0))
+        return true;
+    for (char16_t a : kAlti)
+        if (a && a == u)
+            return true;
+    return false;
+}
+} // namespace
+
+QString nonRappresentabili(const QString& testo)
+{
+    QString out;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (rappresentabile(testo[i].unicode()))
+            continue;
+        // A character beyond the first plane (emoji) is two code units: keep them together.
+        const qsizetype n =
+            (testo[i].isHighSurrogate() && i + 1 < testo.size() && testo[i + 1].isLowSurrogate())
+                ? 2
+                : 1;
+        const QString c = testo.mid(i, n);
+        if (!out.contains(c))
+            out += c;
+        i += n - 1;
+    }
+    return out;
+}
+
+QList<int> righeNonRappresentabili(const QString& testo)
+{
+    QList<int> righe;
+    int riga = 1;
+    bool segnata = false;
+    for (QChar c : testo) {
+        if (c == u'\n') {
+            ++riga;
+            segnata = false;
+        } else if (!segnata && !rappresentabile(c.unicode())) {
+            righe << riga;
+            segnata = true;
+        }
+    }
+    return righe;
 }
 
 QByteArray codifica(const QString& testo)
@@ -63,15 +116,28 @@ bool leggiFile(const QString& percorso, QString& testo, QString* errore)
     return true;
 }
 
-bool scriviFile(const QString& percorso, const QString& testo, QString* errore)
+bool scriviFile(const QString& percorso, const QString& testo, QString* errore,
+                QList<int>* inesatte)
 {
-    QSaveFile f(percorso);
-    if (!f.open(QIODevice::WriteOnly) || f.write(codifica(testo)) < 0 || !f.commit()) {
-        if (errore)
-            *errore = f.errorString();
-        return false;
-    }
-    return true;
+    if (inesatte)
+        *inesatte = righeNonRappresentabili(testo);
+    return FileSicuro::scrivi(percorso, codifica(testo), errore);
+}
+
+QString avvisoRigheInesatte(const QString& percorso, const QList<int>& righe)
+{
+    if (righe.isEmpty())
+        return {};
+    QStringList numeri;
+    for (qsizetype i = 0; i < righe.size() && i < 20; ++i)
+        numeri << QString::number(righe[i]);
+    if (righe.size() > 20)
+        numeri << u"..."_s;
+    return u"Attenzione: nel file "_s + QDir::toNativeSeparators(percorso) + u' ' +
+           (righe.size() == 1 ? u"una riga contiene"_s
+                              : QString::number(righe.size()) + u" righe contengono"_s) +
+           u" caratteri che la codifica del file non ha, scritti come \"?\" (righe "_s +
+           numeri.join(u", "_s) + u"): correggere quei dati nell'archivio."_s;
 }
 
 } // namespace TestoAnsi

@@ -89,7 +89,9 @@ bool ScriviLog(const QString& nomeFile, const QStringList& righe, bool nuovo)
     for (const QString& riga : righe)
         testo += QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s) + u" - "_s +
                  riga + u"\r\n"_s;
-    return f.write(testo.toUtf8()) >= 0;
+    // A short write or a failed flush (full disk) is a failed log, not a silent half line.
+    const QByteArray byte = testo.toUtf8();
+    return f.write(byte) == byte.size() && f.flush();
 }
 
 QString DescrizioneAteco(const QSqlDatabase& db, Dialoghi& dialoghi, const QString& codice)

@@ -24,10 +24,12 @@ bool DataStampaAccettabile(const QDate& dataStampa, const QDate& oggi)
 Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa)
 {
     Numerazione n;
+    // The highest number is read under the write lock: another program numbering at the
+    // same time waits, and no number is given twice.
+    Transazione t(db, Transazione::Modo::Scrittura);
     n.ultimoPrecedente =
         Sql::valore(db, u"select max(progrlibro) as ultimosocio from soci;"_s).toInt();
 
-    Transazione t(db);
     QSqlQuery da = Sql::esegui(
         db,
         u"select idsocio from soci where ( DataAdesione<=:pdata ) and ( (progrlibro=0) OR "

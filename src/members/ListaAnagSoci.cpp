@@ -226,11 +226,13 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
     return testo;
 }
 
-void ScriviExport(const QString& percorso, const QString& testo)
+QString ScriviExport(const QString& percorso, const QString& testo)
 {
     QString errore;
-    if (!TestoAnsi::scriviFile(percorso, testo, &errore))
+    QList<int> inesatte;
+    if (!TestoAnsi::scriviFile(percorso, testo, &errore, &inesatte))
         throw ErroreDb(errore);
+    return TestoAnsi::avvisoRigheInesatte(percorso, inesatte);
 }
 
 } // namespace ListaAnag

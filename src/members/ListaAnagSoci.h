@@ -80,9 +80,10 @@ inline const QString NomeFileExport = QStringLiteral("Lista_anagrafica_corvalesi
 QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                     const Tabella& attivita);
 
-// Writes the text in Windows-1252; throws ErroreDb with the reason when the file cannot be
-// written.
-void ScriviExport(const QString& percorso, const QString& testo);
+// Writes the text in Windows-1252, the earlier file kept on failure; throws ErroreDb with the
+// reason when the file cannot be written. Returns the warning for rows whose text the code
+// page cannot hold (empty when every row was written exactly).
+QString ScriviExport(const QString& percorso, const QString& testo);
 
 // A stored YYYY-MM-DD date as dd/mm/yyyy (other texts as they are).
 QString DataBreve(const QString& memorizzata);

@@ -13,6 +13,7 @@
 #include "ui/CampoData.h"
 #include "ui/LimiteCampo.h"
 #include "ui/ChiusuraEditor.h"
+#include "ui/TestoAmmesso.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -42,6 +43,7 @@ TFAnagrafica::TFAnagrafica(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati
     cbTipoSocio->addItems(m_archivio.ListaTipi());
     m_ateco = new TFAtecoFin(dm.soci(), dialoghi, this);
     collegaEventi();
+    TestoAmmesso::proteggi(this, dialoghi);
     PulisciScheda();
 }
 

@@ -146,11 +146,14 @@ void TFListaAnagSoci::EsportaClick()
         const QString nome =
             file.endsWith(u".xls"_s, Qt::CaseInsensitive) ? file : file + u".xls"_s;
         m_dialoghi.attesa(true);
-        ListaAnag::ScriviExport(nome, ListaAnag::TestoExport(m_dm.soci(), q, m_tipi, m_attivita));
+        const QString inesatte = ListaAnag::ScriviExport(
+            nome, ListaAnag::TestoExport(m_dm.soci(), q, m_tipi, m_attivita));
         m_dialoghi.attesa(false);
         m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
                              u"; potete aprirlo con Microsoft Excel o altri programmi in vostro "
                              u"possesso"_s);
+        if (!inesatte.isEmpty())
+            m_dialoghi.avviso(inesatte);
     } catch (const ErroreDb& e) {
         m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());

@@ -101,11 +101,13 @@ QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
     return testo;
 }
 
-void Scrivi(const QString& percorso, const QString& testo)
+QString Scrivi(const QString& percorso, const QString& testo)
 {
     QString errore;
-    if (!TestoAnsi::scriviFile(percorso, testo, &errore))
+    QList<int> inesatte;
+    if (!TestoAnsi::scriviFile(percorso, testo, &errore, &inesatte))
         throw ErroreDb(errore);
+    return TestoAnsi::avvisoRigheInesatte(percorso, inesatte);
 }
 
 } // namespace ListaRicev

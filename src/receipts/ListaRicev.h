@@ -33,7 +33,9 @@ QString Quotato(const QString& valore);
 // each value followed by a tab; CR LF line ends. Throws ErroreDb.
 QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine);
 
-// Writes it in Windows-1252; throws ErroreDb with the reason when the file cannot be written.
-void Scrivi(const QString& percorso, const QString& testo);
+// Writes it in Windows-1252, the earlier file kept on failure; throws ErroreDb with the
+// reason when the file cannot be written. Returns the warning for rows whose text the code
+// page cannot hold (empty when every row was written exactly).
+QString Scrivi(const QString& percorso, const QString& testo);
 
 } // namespace ListaRicev

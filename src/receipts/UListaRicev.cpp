@@ -140,12 +140,15 @@ void TFListaRicev::EsportaClick()
     }
     try {
         m_dialoghi.attesa(true);
-        ListaRicev::Scrivi(m_dm.percorso(ListaRicev::NomeFile),
-                           ListaRicev::TestoExport(m_dm.soci(), m_anno, m_ordine));
+        const QString inesatte =
+            ListaRicev::Scrivi(m_dm.percorso(ListaRicev::NomeFile),
+                               ListaRicev::TestoExport(m_dm.soci(), m_anno, m_ordine));
         m_dialoghi.attesa(false);
         m_dialoghi.messaggio(u"E' stato creato il file ricev_x_anno.xls in "_s +
                              QDir::toNativeSeparators(m_dm.cartella()) +
                              u" ; potete aprirlo con excel o altri programmi in vostro possesso"_s);
+        if (!inesatte.isEmpty())
+            m_dialoghi.avviso(inesatte);
         m_lista->clear();
         m_caricata = false;
         accept();

@@ -14,6 +14,7 @@
 #include "ui/Finestra.h"
 #include "ui/LimiteCampo.h"
 #include "ui/SolaLettura.h"
+#include "ui/TestoAmmesso.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -53,6 +54,7 @@ TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget*
     setWindowTitle(u"Ricevuta"_s);
     costruisci();
     Finestra::Ricorda(this, objectName(), QSize());
+    TestoAmmesso::proteggi(this, dialoghi);
     AzzeraRicevuta();
 }
 

@@ -67,7 +67,7 @@ bool Anteprima::esportaPdf()
         return false;
     QString errore;
     if (!EsportaPdf(m_doc, file, &errore)) {
-        m_dialoghi.errore(u"Impossibile scrivere il file "_s + file + u": "_s + errore);
+        m_dialoghi.errore(errore);
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
 #include "Renderer.h"
 
 #include "Code39.h"
+#include "data/FileSicuro.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -320,7 +322,7 @@ QByteArray testoPdf(const QString& s)
 // QPdfWriter puts only the title and the creator in the standard document information. The
 // subject goes in by an incremental update, as PDF provides: a new information dictionary,
 // a cross-reference section for it and a trailer pointing back to the previous one.
-bool aggiungiInformazioni(QFile& f, const Documento& doc)
+bool aggiungiInformazioni(QIODevice& f, const Documento& doc)
 {
     const qint64 fine = f.size();
     if (!f.seek(std::max<qint64>(0, fine - 4096)))
@@ -427,44 +429,43 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
             *errore = doc.rifiuto;
         return false;
     }
-    QFile f(file);
-    // The clerk is told which file could not be written, and why.
-    const auto motivo = [&](const QString& perche) {
-        if (errore)
-            *errore = u"Impossibile scrivere il file PDF "_s + QDir::toNativeSeparators(file) +
-                      u": "_s + perche;
-    };
-    // Read and write: the document information is added to the file once Qt has written it.
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-        motivo(f.errorString());
-        return false;
-    }
+    // Laid out in memory and written in one checked step, so that a full disk leaves the
+    // earlier file (or none) instead of a PDF without its trailer.
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    bool disegnato = false;
     {
-        QPdfWriter pdf(&f);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(1200);
         pdf.setTitle(doc.titolo);
         pdf.setCreator(u"Corvalesi"_s);
         pdf.setDocumentXmpMetadata(metadatiXmp(doc));
         pdf.setPageLayout(doc.impaginazione());
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            motivo(u"il file non si lascia scrivere."_s);
-            return false;
+        if (painter.begin(&pdf)) {
+            DisegnaDocumento(painter, pdf, doc);
+            disegnato = painter.end();
         }
-        DisegnaDocumento(painter, pdf, doc);
-        painter.end();
     }
-    if (!doc.soggetto.isEmpty() && f.error() == QFileDevice::NoError && !aggiungiInformazioni(f, doc)) {
-        motivo(f.error() != QFileDevice::NoError ? f.errorString()
-                                                 : u"il file non si lascia scrivere."_s);
+    // The document information is added once Qt has written the PDF.
+    if (disegnato && !doc.soggetto.isEmpty() && !buffer.data().isEmpty())
+        disegnato = aggiungiInformazioni(buffer, doc);
+    if (!disegnato || buffer.data().isEmpty()) {
+        if (errore)
+            *errore = u"Impossibile creare il documento PDF per il file "_s +
+                      QDir::toNativeSeparators(file) + u'.';
         return false;
     }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        motivo(f.errorString());
-        return false;
-    }
-    return true;
+    QString perche;
+    if (FileSicuro::scrivi(file, buffer.data(), &perche))
+        return true;
+    // The clerk is told that it was the PDF, which file, and why.
+    static const QString kInizio = u"Impossibile scrivere il file "_s;
+    if (perche.startsWith(kInizio))
+        perche.insert(kInizio.size(), u"PDF "_s);
+    if (errore)
+        *errore = perche;
+    return false;
 }
 
 QImage ImmaginePagina(const Documento& doc, int indice, double dpi)

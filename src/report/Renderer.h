@@ -36,7 +36,7 @@ void DisegnaDocumento(QPainter& painter, QPagedPaintDevice& device, const Docume
 void Stampa(const Documento& doc, QPrinter& stampante);
 
 // Writes the document to a PDF file (title and subject in its metadata). False with the
-// reason in `errore` when the file cannot be written.
+// message naming the file in `errore` when it cannot be written; the earlier file then stays.
 bool EsportaPdf(const Documento& doc, const QString& file, QString* errore = nullptr);
 
 // One page as a picture at `dpi` dots per inch (whole sheet, white background).

@@ -11,6 +11,7 @@
 #include "ui/CampoData.h"
 #include "ui/ChiusuraEditor.h"
 #include "ui/Finestra.h"
+#include "ui/TestoAmmesso.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@ TFVerbale::TFVerbale(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, cons
     setWindowTitle(u"Verbale di apposizione Visto di Conformità / Asseverazione"_s);
     creaControlli();
     collegaControlli();
+    TestoAmmesso::proteggi(this, dialoghi);
     rispecchia();
     connect(btnsalva, &QPushButton::clicked, this, &TFVerbale::btnsalvaClick);
     connect(btnstampa, &QPushButton::clicked, this, [this] { btnstampaClick(false); });
