@@ -41,21 +41,22 @@ QStringList InvioSede::argomenti(const QString& archivio, const QString& destina
 {
     // "-K -": the credentials come from standard input. --fail makes an HTTP refusal an
     // error too; the bar on stderr feeds the progress window.
-    // A server that stops reading would hold the transfer for ever: below one byte a second
-    // for the stall time (setting "Sede/SecondiSenzaTrasferimento") the tool gives up.
+    // A server that does not answer or stops reading would hold the transfer for ever: past
+    // the time without an answer (setting "Sede/SecondiSenzaRisposta") to connect, or below
+    // one byte a second for as long, the tool gives up.
     const QSettings impostazioni(u"SOVERANI"_s, u"TERMADA"_s);
-    const int stallo =
-        std::max(1, impostazioni.value(u"Sede/SecondiSenzaTrasferimento"_s, 60).toInt());
+    const QString stallo = QString::number(
+        std::max(1, impostazioni.value(u"Sede/SecondiSenzaRisposta"_s, 60).toInt()));
     return {u"-K"_s,
             u"-"_s,
             u"--fail"_s,
             u"--progress-bar"_s,
             u"--connect-timeout"_s,
-            u"60"_s,
+            stallo,
             u"--speed-limit"_s,
             u"1"_s,
             u"--speed-time"_s,
-            QString::number(stallo),
+            stallo,
             u"-T"_s,
             archivio,
             destinazione};

@@ -372,9 +372,21 @@ private slots:
         QVERIFY(!QFile::exists(copia()));
         QCOMPARE(marcati(m_p->db()), 0); // whatever happens to the upload
         QVERIFY(invio.attendi(60000));
-        const QString atteso = riuscito ? InvioSede::TestoRiuscito : InvioSede::TestoFallito;
-        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{atteso});
-        const QString archivio = m_p->dm().percorso(u"C01XSEDE.ZIP"_s);
+        const QStringList messaggi = m_dlg.testi(u"messaggio"_s);
+        QCOMPARE(messaggi.size(), 1);
+        QString archivio = m_p->dm().percorso(u"C01XSEDE.ZIP"_s);
+        if (riuscito) {
+            QCOMPARE(messaggi[0], InvioSede::TestoRiuscito);
+        } else {
+            // The tool's own words, and the unsent archive kept under a dated name that the
+            // next package does not overwrite.
+            QVERIFY(!QFile::exists(archivio));
+            archivio = invio.conservato();
+            QVERIFY(QFileInfo(archivio).fileName().startsWith(u"C01XSEDE-NONINVIATO-"_s));
+            QCOMPARE(messaggi[0], invio.testoFallito());
+            QVERIFY(messaggi[0].startsWith(InvioSede::TestoFallito + u"\ncurl: ("_s));
+            QVERIFY(messaggi[0].contains(QDir::toNativeSeparators(archivio)));
+        }
         QVERIFY(QFile::exists(archivio));
         if (riuscito) {
             QCOMPARE(contenuto(arrivo.filePath(u"C01XSEDE.ZIP"_s)), contenuto(archivio));
@@ -418,7 +430,9 @@ private slots:
         m_dlg.azzera();
         invio.interrompi();
         QVERIFY(invio.attendi(10000));
-        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{InvioSede::TestoFallito});
+        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{invio.testoFallito()});
+        QVERIFY(m_dlg.testi(u"messaggio"_s)[0].startsWith(InvioSede::TestoFallito));
+        QVERIFY(QFile::exists(invio.conservato()));
     }
 
     // The window follows the build and then the upload, which it can stop.
@@ -446,7 +460,9 @@ private slots:
         QVERIFY(interrompi->isEnabled());
         interrompi->click();
         QVERIFY(invio.attendi(10000));
-        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{InvioSede::TestoFallito});
+        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{invio.testoFallito()});
+        QVERIFY(m_dlg.testi(u"messaggio"_s)[0].startsWith(InvioSede::TestoFallito));
+        QVERIFY(QFile::exists(invio.conservato()));
         QTRY_VERIFY(!genitore.findChild<TFPacchettoSede*>());
     }
 
@@ -534,7 +550,13 @@ private slots:
         out.flush();
         err.flush();
         QCOMPARE(codice, riuscito ? 0 : 1);
-        const QString archivio = m_p->dm().percorso(u"C07XSEDE.ZIP"_s);
+        QString archivio = m_p->dm().percorso(u"C07XSEDE.ZIP"_s);
+        if (!riuscito) {
+            const QStringList tenuti = QDir(cartella()).entryList({u"C07XSEDE-NONINVIATO-*.ZIP"_s});
+            QCOMPARE(tenuti.size(), 1);
+            QVERIFY(testoErr.contains(tenuti[0]));
+            archivio = QDir(cartella()).filePath(tenuti[0]);
+        }
         QVERIFY(QFile::exists(archivio));
         QCOMPARE(marcati(m_p->db()), 0);
         if (riuscito) {

@@ -367,6 +367,15 @@ private slots:
             << Riferimenti::FileIsa << QByteArray("Anno,Colore\r\n2018,Rosso\r\n");
         QTest::newRow("virgolette aperte")
             << Riferimenti::FileAteco << QByteArray("Codice,Descrizione\r\nA,\"aperta\r\n");
+        QTest::newRow("solo intestazione")
+            << Riferimenti::FileAteco
+            << QByteArray("Codice,Descrizione,Sezione,Divisione,Gruppo,Classe,Categoria,"
+                          "SottoCategoria\r\n");
+        QTest::newRow("Latin-1 invece di UTF-8")
+            << Riferimenti::FileAteco << QByteArray("Codice,Descrizione\r\n01,Attivit\xe0\r\n");
+        QTest::newRow("colonna ripetuta")
+            << Riferimenti::FileIsa
+            << QByteArray("Anno,CodiceISA,Anno\r\n2018,AM03U,2019\r\n");
     }
     void fileRiferimentoErrato()
     {
@@ -404,6 +413,7 @@ private slots:
         QCOMPARE(Sql::valore(db, u"select count(*) from ISA where CodiceISA='SEGNO'"_s).toInt(), 1);
         QCOMPARE(Sql::valore(db, u"select count(*) from ateco2007"_s).toInt(), ateco);
         QCOMPARE(CopiaSicurezza::Elenca(p.cartella() + u"/copie"_s).value(0).versione, 600);
+        QVERIFY(!QFileInfo::exists(p.cartella() + u"/"_s + VersioneDb::FileLog));
     }
 
     void logAtecoNonValidi()
