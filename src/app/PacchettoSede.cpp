@@ -110,7 +110,7 @@ QString vacuum(const QSqlDatabase& db, const QString& sql, const QString& file =
             ok = q.exec();
         }
     }
-    return ok ? QString() : testoErrore(q.lastError());
+    return ok ? QString() : Sql::spiega(testoErrore(q.lastError()), db.databaseName());
 }
 
 // Closes and reopens the same connection handle, so that every holder of it keeps a working

@@ -6,7 +6,7 @@ using namespace Qt::Literals::StringLiterals;
 
 BloccoPostazione::BloccoPostazione(const QString& cartella)
     : m_cartella(cartella),
-      m_lock(std::make_unique<QLockFile>(QDir(cartella).filePath(QString(NomeFile))))
+      m_lock(std::make_unique<QLockFile>(QDir(cartella).filePath(QStringView(NomeFile).toString())))
 {
     // The program can stay open for days: the lock is never stale while its process lives.
     m_lock->setStaleLockTime(0);

@@ -1,6 +1,7 @@
 #include "FileSicuro.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 

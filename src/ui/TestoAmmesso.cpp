@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 

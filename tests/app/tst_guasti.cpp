@@ -1,5 +1,6 @@
 #include "app/Amministrazione.h"
 #include "app/Avvio.h"
+#include "app/GrigliaSoci.h"
 #include "app/InvioSede.h"
 #include "app/PacchettoSede.h"
 #include "app/Uconfdatisez.h"
@@ -16,12 +17,14 @@
 #include "data/Riferimenti.h"
 #include "data/Sql.h"
 #include "members/ListaAnagSoci.h"
+#include "members/UAnagrafica.h"
 #include "receipts/ListaRicev.h"
 #include "report/Renderer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -268,9 +271,14 @@ private slots:
         QString errore;
         QCOMPARE(NuovaPostazione::crea(cartella, 2026, &errore), NuovaPostazione::Esito::Ok);
         TDMSoci dm(cartella);
-        QVERIFY(dm.apriSoci());
-        Sql::eseguiDiretto(dm.soci(), u"update parametri set PValue='600' where PName in "
-                                      u"('DBVERSION','PARVERSION')"_s);
+        {
+            // A first start creates every key it reads: the start under test only reads.
+            DialoghiScriptati primo;
+            TDatiSys dati;
+            VersioniDb versioni;
+            QVERIFY(CaricaDatiSys(dm, primo, dati, versioni));
+        }
+        Sql::eseguiDiretto(dm.soci(), u"update parametri set PValue='600' where PName='DBVERSION'"_s);
         const QString copia = VersioneDb::nomeCopia(dm.soci().databaseName(), 600);
         if (guasto == u"pieno"_s)
             disco->riempi();
@@ -435,6 +443,73 @@ private slots:
         QVERIFY2(m[0].startsWith(u"Attenzione: nella cartella "_s) && m[0].contains(u"S99XSEDE-NONINVIATO-"_s),
                  qPrintable(m.join(u'|')));
         QCOMPARE(QDir(p.cartella()).entryList({u"S99XSEDE-NONINVIATO-*.ZIP"_s}).size(), 1);
+    }
+
+    // Quitting while the package is on its way: asked first, then told it was not sent.
+    void uscitaDuranteLInvio()
+    {
+        ServerMuto muto;
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        TFSoci finestra(p.dm(), d);
+        QVERIFY(finestra.avvia());
+        auto* invio = finestra.findChild<InvioSede*>();
+        QVERIFY(invio);
+        const QString archivio = p.dm().percorso(u"S99XSEDE.ZIP"_s);
+        QVERIFY(scrivi(archivio, "PK"));
+        QVERIFY(invio->avvia(p.cartella(), archivio, u"u"_s, u"p"_s,
+                             u"ftp://127.0.0.1:"_s + QString::number(muto.porta) + u'/', nullptr));
+        finestra.show();
+        d.azzera();
+        d.risposte = {false};
+        QVERIFY(!finestra.close());
+        QVERIFY(invio->inCorso());
+        QCOMPARE(d.testi(u"domanda"_s).size(), 1);
+        QVERIFY(d.testi(u"domanda"_s)[0].startsWith(u"È in corso l'invio del file dati alla sede"_s));
+        d.azzera();
+        d.risposte = {true};
+        QVERIFY(finestra.close());
+        QVERIFY(!invio->inCorso());
+        const QStringList m = d.testi(u"messaggio"_s);
+        QCOMPARE(m.size(), 1);
+        QVERIFY(m[0].startsWith(InvioSede::TestoFallito));
+        QVERIFY(m[0].contains(u"S99XSEDE-NONINVIATO-"_s));
+        QCOMPARE(d.testi(u"domanda"_s).size(), 1); // no second "Vuoi USCIRE" question
+    }
+
+    // Characters the export files cannot hold: refused where typed, reported by the export.
+    void caratteriFuoriCodificaRifiutati()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        TDatiSys dati;
+        TFAnagrafica w(p.dm(), d, dati);
+        w.show();
+        auto* nome = w.findChild<QLineEdit*>(u"EdNomeP"_s);
+        QVERIFY(nome);
+        nome->setFocus();
+        QTest::keyClicks(nome, u"Rossi Иван"_s);
+        QCOMPARE(nome->text(), u"Rossi "_s);
+        QTRY_VERIFY(!d.testi(u"errore"_s).isEmpty());
+        QCOMPARE(d.testi(u"errore"_s)[0].left(12), u"I caratteri "_s);
+        QVERIFY(d.testi(u"errore"_s)[0].contains(u"И"_s));
+        d.azzera();
+        QTest::keyClicks(nome, u"Mario è"_s);
+        QCoreApplication::processEvents();
+        QCOMPARE(nome->text(), u"Rossi Mario è"_s);
+        QVERIFY(d.eventi.isEmpty());
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"lista.xls"_s);
+        const QString avviso =
+            ListaAnag::ScriviExport(file, u"Ditta\r\nRossi\r\nИванов\r\nBianchi 😀\r\n"_s);
+        QCOMPARE(avviso, u"Attenzione: nel file "_s + file +
+                             u" 2 righe contengono caratteri che la codifica del file non ha, "
+                             u"scritti come \"?\" (righe 3, 4): correggere quei dati "
+                             u"nell'archivio."_s);
+        QCOMPARE(ListaAnag::ScriviExport(file, u"Città € œ\r\n"_s), QString());
     }
 
     // A folder left half made (a killed run, a full disk) blocks neither a retry nor the

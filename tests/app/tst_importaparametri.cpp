@@ -133,6 +133,9 @@ private slots:
         QTest::newRow("righe con solo LF")
             << QByteArray("[VELMORAN_PARAMETERS_\nU$CODSEZ$STRING$S5\n") << true
             << QStringList{u"CODSEZ=STRING:S5"_s} << 0;
+        QTest::newRow("righe con solo CR")
+            << QByteArray("[VELMORAN_PARAMETERS_\rU$CODSEZ$STRING$S6\rU$FTPUSER$STRING$u6\r")
+            << true << QStringList{u"CODSEZ=STRING:S6"_s, u"FTPUSER=STRING:u6"_s} << 0;
         QTest::newRow("tipo diverso da quello salvato")
             << corpo("U$COPIE$STRING$3\r\nU$CODSEZ$STRING$S8\r\n") << true
             << QStringList{u"COPIE=INTEGER:2"_s, u"CODSEZ=STRING:S8"_s} << 0;

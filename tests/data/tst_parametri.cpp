@@ -157,6 +157,26 @@ private slots:
                  u"11/06/2009"_s);
     }
 
+    // Dates written by hand in a parameter file, with or without leading zeros.
+    void dataSenzaZeriIniziali_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QDate>("attesa");
+        QTest::newRow("senza zeri") << u"1/6/2009"_s << QDate(2009, 6, 1);
+        QTest::newRow("solo il giorno senza zero") << u"1/06/2009"_s << QDate(2009, 6, 1);
+        QTest::newRow("con zeri") << u"01/06/2009"_s << QDate(2009, 6, 1);
+        QTest::newRow("con l'ora") << u"7/3/2019 14:05:09"_s << QDate(2019, 3, 7);
+        QTest::newRow("non una data") << u"31/2/2009"_s << QDate();
+    }
+    void dataSenzaZeriIniziali()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QDate, attesa);
+        Parametri par(m_p->db(), m_d);
+        QVERIFY(par.WritedbParam(u"DataMano"_s, u"DATE"_s, testo));
+        QCOMPARE(par.ReaddbParam(u"DataMano"_s, u"DATE"_s, QVariant()).toDate(), attesa);
+    }
+
     void chiaveInMaiuscoloMinuscoloTrovaLaRiga()
     {
         Parametri par(m_p->db(), m_d);
