@@ -326,10 +326,8 @@ bool TFConfig::eventFilter(QObject* oggetto, QEvent* evento)
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
             motivo == Qt::MouseFocusReason)
             QTimer::singleShot(0, m_anno, [this] {
-                if (isVisible() && !m_anno->hasFocus()) {
+                if (isVisible() && !m_anno->hasFocus())
                     m_anno->setFocus(Qt::OtherFocusReason);
-                    m_anno->selectAll();
-                }
             });
     }
     return QDialog::eventFilter(oggetto, evento);

@@ -21,6 +21,7 @@
 #include "receipts/ListaRicev.h"
 #include "report/Renderer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -510,6 +511,36 @@ private slots:
                              u"scritti come \"?\" (righe 3, 4): correggere quei dati "
                              u"nell'archivio."_s);
         QCOMPARE(ListaAnag::ScriviExport(file, u"Città € œ\r\n"_s), QString());
+    }
+
+    // The masked year keeps the focus until its four digits are typed.
+    void annoIncompletoTieneIlFuoco()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        DialoghiScriptati d;
+        Parametri par(p.db(), d);
+        TDatiSys dati;
+        dati.AnnoSoc = u"2026"_s;
+        TFConfig f(dati, par, d);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        auto* anno = f.findChild<QLineEdit*>(u"MSKEdAnno"_s);
+        QVERIFY(anno);
+        anno->setFocus();
+        anno->selectAll();
+        QTest::keyClick(anno, Qt::Key_Delete);
+        QTest::keyClicks(anno, u"20"_s);
+        QTest::keyClick(anno, Qt::Key_Tab);
+        QTRY_VERIFY(anno->hasFocus());
+        QTest::qWait(50);
+        QVERIFY(anno->hasFocus());
+        QTest::keyClicks(anno, u"27"_s);
+        QCOMPARE(anno->text(), u"2027"_s);
+        QTest::keyClick(anno, Qt::Key_Tab);
+        QTest::qWait(50);
+        QVERIFY(!anno->hasFocus());
     }
 
     // A folder left half made (a killed run, a full disk) blocks neither a retry nor the
