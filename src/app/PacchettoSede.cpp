@@ -174,7 +174,7 @@ bool stessoFile(const QString& a, const QString& b)
             ::stat(QFile::encodeName(ib.absoluteFilePath()).constData(), &sb) == 0)
             return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     }
-    const auto canonico = [](const QFileInfo& i) {
+    const auto canonico = [](const QFileInfo& i) -> QString {
         const QString cartella = QFileInfo(i.absolutePath()).canonicalFilePath();
         return (cartella.isEmpty() ? i.absolutePath() : cartella) + u'/' + i.fileName();
     };
