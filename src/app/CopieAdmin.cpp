@@ -1,5 +1,6 @@
 #include "CopieAdmin.h"
 
+#include "data/BloccoPostazione.h"
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/UdmSoci.h"
@@ -59,6 +60,12 @@ int ripristina(const QStringList& argomenti, QTextStream& out, QTextStream& err)
 {
     if (argomenti.size() != 2) {
         err << "Uso: corvalesi-admin ripristina CARTELLA COPIA\n";
+        return 1;
+    }
+    // A program open on the folder would go on writing into the database replaced under it.
+    BloccoPostazione blocco(argomenti[0]);
+    if (QString errore; !blocco.prendi(&errore)) {
+        err << errore << '\n';
         return 1;
     }
     TDMSoci dm(argomenti[0]);

@@ -193,7 +193,10 @@ void InvioSede::terminato(int codice, QProcess::ExitStatus stato)
 {
     leggiErrori();
     m_codice = stato == QProcess::NormalExit ? codice : -1;
-    for (const QByteArray& riga : m_errori.split('\n')) {
+    // The error line follows the bar on the same line, after a carriage return.
+    QByteArray righe = m_errori;
+    righe.replace('\r', '\n');
+    for (const QByteArray& riga : righe.split('\n')) {
         const QByteArray r = riga.trimmed();
         if (r.startsWith("curl:"))
             m_dettaglio = QString::fromLocal8Bit(r);
@@ -226,9 +229,38 @@ void InvioSede::conservaNonInviato()
         m_conservato = nome;
 }
 
+QString InvioSede::causa(int codice)
+{
+    // The tool's exit codes a clerk meets, said in Italian; its own line follows as detail.
+    switch (codice) {
+    case 6:
+        return u"l'indirizzo del server della sede non è stato trovato"_s;
+    case 7:
+        return u"il server della sede non accetta la connessione"_s;
+    case 9:
+        return u"il server della sede ha rifiutato l'accesso alla cartella di destinazione"_s;
+    case 22:
+    case 25:
+        return u"il server della sede ha rifiutato il file dati"_s;
+    case 26:
+        return u"il file dati non si può leggere"_s;
+    case 28:
+        return u"il server della sede non ha risposto entro il tempo stabilito"_s;
+    case 55:
+    case 56:
+        return u"la connessione con il server della sede si è interrotta"_s;
+    case 67:
+        return u"il server della sede ha rifiutato nome utente o password"_s;
+    default:
+        return {};
+    }
+}
+
 QString InvioSede::testoFallito() const
 {
     QString t = TestoFallito;
+    if (const QString c = causa(m_codice); !c.isEmpty())
+        t += u"\nCausa: "_s + c + u'.';
     if (!m_dettaglio.isEmpty())
         t += u"\n"_s + m_dettaglio;
     if (!m_conservato.isEmpty())

@@ -43,9 +43,11 @@ public:
     // Last error line the tool wrote, for the progress window and the unattended log.
     const QString& dettaglio() const { return m_dettaglio; }
 
-    // The failure message: the fixed text, the tool's own error line, and where the unsent
-    // archive was kept.
+    // The failure message: the fixed text, the cause in Italian, the tool's own error line,
+    // and where the unsent archive was kept.
     QString testoFallito() const;
+    // The cause of a failed upload in Italian for the tool's exit code; empty when unknown.
+    static QString causa(int codice);
     // Where a failed upload's archive is kept, under a dated name beside it; empty when none.
     const QString& conservato() const { return m_conservato; }
     static QString nomeNonInviato(const QString& archivio, const QDateTime& quando);

@@ -320,8 +320,9 @@ ConfigurazioneSezione TFConfig::valori() const
 bool TFConfig::eventFilter(QObject* oggetto, QEvent* evento)
 {
     // The masked year keeps the focus until its four digits are there, as a masked box
-    // validates on leaving; closing the window is not held up.
-    if (oggetto == m_anno && evento->type() == QEvent::FocusOut && !m_anno->hasAcceptableInput()) {
+    // validates on leaving; closing the window is not held up. The mask's digits are
+    // optional ("0000"), so the mask alone accepts "20": the length is what counts.
+    if (oggetto == m_anno && evento->type() == QEvent::FocusOut && m_anno->text().size() != 4) {
         const auto motivo = static_cast<QFocusEvent*>(evento)->reason();
         if (motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
             motivo == Qt::MouseFocusReason)

@@ -10,6 +10,7 @@
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/BloccoPostazione.h"
+#include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/NuovaPostazione.h"
 #include "data/Parametri.h"
@@ -248,13 +249,26 @@ private slots:
         QVERIFY2(e.err.startsWith(u"Il programma è già aperto sulla cartella di lavoro"_s),
                  qPrintable(e.err));
         QCOMPARE(Sql::valore(p.db(), u"select FlagVariato from soci"_s).toInt(), 1);
+
+        // A restore would replace the database under the open program.
+        const Esito copia = admin({u"copia-sicurezza"_s, p.cartella()});
+        QCOMPARE(copia.codice, 0);
+        const auto copie = CopiaSicurezza::Elenca(CopiaSicurezza::CartellaCopie(
+            p.cartella(), CopiaSicurezza::LeggiImpostazioni(p.cartella())));
+        QCOMPARE(copie.size(), 1);
+        Sql::eseguiDiretto(p.db(), u"update soci set Ditta='Beta'"_s);
+        const Esito r = admin({u"ripristina"_s, p.cartella(), copie[0].percorso});
+        QCOMPARE(r.codice, 1);
+        QVERIFY2(r.err.startsWith(u"Il programma è già aperto sulla cartella di lavoro"_s),
+                 qPrintable(r.err));
+        QCOMPARE(Sql::valore(p.db(), u"select Ditta from soci"_s).toString(), u"Beta"_s);
     }
 
     // Each start-up failure its own message; "troppo vecchia" only for an old database.
     void copiaPrimaDellAggiornamentoImpossibile_data()
     {
         QTest::addColumn<QString>("guasto");
-        QTest::addRow("copia esistente come cartella") << u"cartella"_s;
+        QTest::addRow("cartella delle copie occupata da un file") << u"cartella"_s;
         QTest::addRow("disco pieno") << u"pieno"_s;
     }
     void copiaPrimaDellAggiornamentoImpossibile()
@@ -280,23 +294,31 @@ private slots:
             QVERIFY(CaricaDatiSys(dm, primo, dati, versioni));
         }
         Sql::eseguiDiretto(dm.soci(), u"update parametri set PValue='600' where PName='DBVERSION'"_s);
-        const QString copia = VersioneDb::nomeCopia(dm.soci().databaseName(), 600);
-        if (guasto == u"pieno"_s)
+        const QString copie = CopiaSicurezza::CartellaCopie(
+            cartella, CopiaSicurezza::LeggiImpostazioni(cartella));
+        if (guasto == u"pieno"_s) {
             disco->riempi();
-        else
-            QVERIFY(QDir().mkpath(copia + u"/x"_s)); // cannot be replaced by a file
+        } else {
+            QDir(copie).removeRecursively();
+            QVERIFY(scrivi(copie, "non una cartella"));
+        }
         DialoghiScriptati d;
         TDatiSys dati;
         VersioniDb versioni;
         QVERIFY(!CaricaDatiSys(dm, d, dati, versioni));
         const QStringList m = d.tutti();
         QCOMPARE(m.size(), 1);
-        QVERIFY2(m[0].startsWith(u"Impossibile creare la copia di sicurezza del database prima "
-                                 u"dell'aggiornamento:\n"_s),
-                 qPrintable(m[0]));
-        QVERIFY2(m[0].contains(copia), qPrintable(m[0]));
         if (guasto == u"pieno"_s)
-            QVERIFY2(m[0].contains(u"spazio su disco esaurito"_s), qPrintable(m[0]));
+            QVERIFY2(m[0].startsWith(u"Impossibile scrivere il file "_s +
+                                     QDir::toNativeSeparators(cartella)) &&
+                         m[0].contains(u"il disco potrebbe essere pieno"_s),
+                     qPrintable(m[0]));
+        else
+            QVERIFY2(m[0].startsWith(u"La cartella delle copie di sicurezza "_s +
+                                     QDir::toNativeSeparators(copie)),
+                     qPrintable(m[0]));
+        QVERIFY2(m[0].contains(u"\nL'aggiornamento del database non è stato eseguito."_s),
+                 qPrintable(m[0]));
         QVERIFY(!m[0].contains(u"troppo vecchia"_s));
         QCOMPARE(parametro(dm.soci(), u"DBVERSION"_s), u"600"_s);
         dm.chiudiSoci();
@@ -430,7 +452,10 @@ private slots:
         const Esito e = admin({u"pacchetto-sede"_s, p.cartella()});
         QCOMPARE(e.codice, 1);
         QVERIFY2(tempo.elapsed() < 30000, qPrintable(QString::number(tempo.elapsed())));
-        QVERIFY2(e.err.contains(InvioSede::TestoFallito + u"\ncurl: (28)"_s), qPrintable(e.err));
+        QVERIFY2(e.err.contains(InvioSede::TestoFallito +
+                                u"\nCausa: il server della sede non ha risposto entro il "
+                                u"tempo stabilito.\ncurl: ("_s),
+                 qPrintable(e.err));
         QVERIFY2(e.err.contains(u"NONINVIATO"_s), qPrintable(e.err));
 
         // The next package is built after a word about the kept one.
@@ -491,13 +516,17 @@ private slots:
         auto* nome = w.findChild<QLineEdit*>(u"EdNomeP"_s);
         QVERIFY(nome);
         nome->setFocus();
-        QTest::keyClicks(nome, u"Rossi Иван"_s);
+        // Typed text reaches the box through insert() as a keystroke does (textEdited);
+        // QTest cannot synthesise keys outside Latin-1.
+        QTest::keyClicks(nome, u"Rossi "_s);
+        nome->insert(u"Иван"_s);
         QCOMPARE(nome->text(), u"Rossi "_s);
         QTRY_VERIFY(!d.testi(u"errore"_s).isEmpty());
         QCOMPARE(d.testi(u"errore"_s)[0].left(12), u"I caratteri "_s);
         QVERIFY(d.testi(u"errore"_s)[0].contains(u"И"_s));
         d.azzera();
-        QTest::keyClicks(nome, u"Mario è"_s);
+        QTest::keyClicks(nome, u"Mario "_s);
+        nome->insert(u"è"_s);
         QCoreApplication::processEvents();
         QCOMPARE(nome->text(), u"Rossi Mario è"_s);
         QVERIFY(d.eventi.isEmpty());

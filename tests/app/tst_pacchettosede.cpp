@@ -336,15 +336,20 @@ private slots:
     {
         QTest::addColumn<QString>("tipo");
         QTest::addColumn<bool>("riuscito");
-        QTest::newRow("ftp") << u"ftp"_s << true;
-        QTest::newRow("file") << u"file"_s << true;
-        QTest::newRow("password errata") << u"ftp-password"_s << false;
-        QTest::newRow("porta rifiutata") << u"rifiutata"_s << false;
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("ftp") << u"ftp"_s << true << QString();
+        QTest::newRow("file") << u"file"_s << true << QString();
+        QTest::newRow("password errata")
+            << u"ftp-password"_s << false
+            << u"il server della sede ha rifiutato nome utente o password"_s;
+        QTest::newRow("porta rifiutata")
+            << u"rifiutata"_s << false << u"il server della sede non accetta la connessione"_s;
     }
     void invio()
     {
         QFETCH(QString, tipo);
         QFETCH(bool, riuscito);
+        QFETCH(QString, causa);
         if (tipo.startsWith(u"ftp"_s) && !pyftpdlibPresente())
             QSKIP("pyftpdlib is not installed (python3-pyftpdlib)");
         QTemporaryDir arrivo;
@@ -378,13 +383,15 @@ private slots:
         if (riuscito) {
             QCOMPARE(messaggi[0], InvioSede::TestoRiuscito);
         } else {
-            // The tool's own words, and the unsent archive kept under a dated name that the
+            // The cause in Italian, the tool's own words, and the unsent archive kept under a dated name that the
             // next package does not overwrite.
             QVERIFY(!QFile::exists(archivio));
             archivio = invio.conservato();
             QVERIFY(QFileInfo(archivio).fileName().startsWith(u"C01XSEDE-NONINVIATO-"_s));
             QCOMPARE(messaggi[0], invio.testoFallito());
-            QVERIFY(messaggi[0].startsWith(InvioSede::TestoFallito + u"\ncurl: ("_s));
+            QVERIFY2(messaggi[0].startsWith(InvioSede::TestoFallito + u"\nCausa: "_s + causa +
+                                            u".\ncurl: ("_s),
+                     qPrintable(messaggi[0]));
             QVERIFY(messaggi[0].contains(QDir::toNativeSeparators(archivio)));
         }
         QVERIFY(QFile::exists(archivio));
