@@ -172,7 +172,8 @@ private slots:
                 errore = e.testo();
             }
         }
-        QCOMPARE(errore, u"Impossibile scrivere il file "_s + file + u": spazio su disco esaurito."_s);
+        QCOMPARE(errore, u"Impossibile scrivere il file "_s + (tipo == u"pdf"_s ? u"PDF "_s : QString()) +
+                             file + u": spazio su disco esaurito."_s);
         QCOMPARE(contenuto(file), buono);
     }
 
