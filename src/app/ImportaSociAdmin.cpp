@@ -1,5 +1,6 @@
 #include "ImportaSociAdmin.h"
 
+#include "data/BloccoPostazione.h"
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Sql.h"
@@ -67,6 +68,12 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
                 << (errore.isEmpty() ? m.errorString() : errore) << '\n';
             return 1;
         }
+    }
+    // Writing while the program has the folder open would change members under its windows.
+    BloccoPostazione blocco(posizionali[0]);
+    if (!prova && !blocco.prendi(&errore)) {
+        err << errore << '\n';
+        return 1;
     }
     TDMSoci dm(posizionali[0]);
     if (!dm.apriSoci(&errore)) {
