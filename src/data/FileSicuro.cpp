@@ -54,30 +54,10 @@ QString messaggio(const QString& percorso, int codice)
 }
 
 namespace {
-int apriCartella(const QString& cartella)
+// The file or folder opened with `flag`, flushed to the disk and closed; the reason on failure.
+bool sincronizza(const QString& percorso, int flag, QString* errore)
 {
-    return ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-} // namespace
-
-bool sincronizzaCartella(const QString& cartella, QString* errore)
-{
-    const int fd = apriCartella(cartella);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int codice = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (errore)
-            *errore = messaggio(cartella, codice);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-bool sincronizzaFile(const QString& percorso, QString* errore)
-{
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC | flag);
     if (fd < 0 || ::fsync(fd) != 0) {
         const int codice = errno;
         if (fd >= 0)
@@ -88,6 +68,17 @@ bool sincronizzaFile(const QString& percorso, QString* errore)
     }
     ::close(fd);
     return true;
+}
+} // namespace
+
+bool sincronizzaCartella(const QString& cartella, QString* errore)
+{
+    return sincronizza(cartella, O_DIRECTORY, errore);
+}
+
+bool sincronizzaFile(const QString& percorso, QString* errore)
+{
+    return sincronizza(percorso, 0, errore);
 }
 
 Scrittura::Scrittura(const QString& percorso) : m_percorso(QFileInfo(percorso).absoluteFilePath())
