@@ -55,10 +55,10 @@ void proteggi(QWidget* finestra, Dialoghi& dialoghi)
             avvisa(e, dialoghi, esclusi);
         });
     }
-    for (QPlainTextEdit* e : finestra->findChildren<QPlainTextEdit*>()) {
-        // Only what the clerk types or pastes (the box has the focus), not a stored text
-        // being shown.
-        QObject::connect(e, &QPlainTextEdit::textChanged, e, [e, &dialoghi] {
+    // Multi-line boxes: only what the clerk types or pastes (the box has the focus), not a
+    // stored text being shown.
+    const auto caselle = [&dialoghi](auto* e) {
+        QObject::connect(e, &std::remove_pointer_t<decltype(e)>::textChanged, e, [e, &dialoghi] {
             if (!e->hasFocus())
                 return;
             const QString testo = e->toPlainText();
@@ -69,20 +69,11 @@ void proteggi(QWidget* finestra, Dialoghi& dialoghi)
             e->moveCursor(QTextCursor::End);
             avvisa(e, dialoghi, esclusi);
         });
-    }
-    for (QTextEdit* e : finestra->findChildren<QTextEdit*>()) {
-        QObject::connect(e, &QTextEdit::textChanged, e, [e, &dialoghi] {
-            if (!e->hasFocus())
-                return;
-            const QString testo = e->toPlainText();
-            const QString esclusi = TestoAnsi::nonRappresentabili(testo);
-            if (esclusi.isEmpty())
-                return;
-            e->setPlainText(senza(testo, esclusi));
-            e->moveCursor(QTextCursor::End);
-            avvisa(e, dialoghi, esclusi);
-        });
-    }
+    };
+    for (QPlainTextEdit* e : finestra->findChildren<QPlainTextEdit*>())
+        caselle(e);
+    for (QTextEdit* e : finestra->findChildren<QTextEdit*>())
+        caselle(e);
 }
 
 } // namespace TestoAmmesso
