@@ -22,7 +22,10 @@
 #include "members/ListaAnagSoci.h"
 #include "members/StampaLibroSoci.h"
 #include "members/UAnagrafica.h"
+#include "receipts/RegoleRicevute.h"
+#include "receipts/USenzaQuota.h"
 #include "report/Renderer.h"
+#include "statistics/UStatistiche.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -880,6 +883,104 @@ void BM_ImportaBase(benchmark::State& state)
 }
 BENCHMARK(BM_ImportaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- Dues collection and statistics ------------------------------------------------------
+
+// "Associati senza quota" opened as the menu opens it: the towns, the list of the working
+// year and the window shown.
+void BM_SenzaQuota(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    std::vector<double> t;
+    size_t righe = 0;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        TFSenzaQuota f(w.dm, w.dialoghi, w.f.DatiSys, &w.f);
+        f.show();
+        QApplication::processEvents();
+        t.push_back(c.nsecsElapsed() / 1e9);
+        righe = f.righe().size();
+    }
+    state.counters["righe"] = double(righe);
+    registra(u"senzaquota.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_SenzaQuota)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: plain SQLite reading the same members with a grouped join instead.
+void BM_SenzaQuotaBase(benchmark::State& state)
+{
+    DbC c(finestra().db());
+    const QString anno = finestra().f.DatiSys.AnnoSoc;
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer k;
+        k.start();
+        c.passi(u"select s.* from soci s left join (select idsocio from ricevute where Anno=? "
+                "group by idsocio having sum(quotaass<>0)>0) p on p.idsocio=s.IDSocio where "
+                "s.FlagAttivo=1 and s.TipoSocio between 1 and 4 and p.idsocio is null order by "
+                "s.IDSocio"_s,
+                {anno});
+        t.push_back(k.nsecsElapsed() / 1e9);
+    }
+    registra(u"senzaquota.base"_s, mediana(t));
+}
+BENCHMARK(BM_SenzaQuotaBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// "Statistiche" opened as the menu opens it: every table read, every chart built, shown.
+void BM_Statistiche(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        TFStatistiche f(
+            w.dm, w.dialoghi, w.f.DatiSys,
+            [](int anno, Importo qa, Importo contributi, Importo partite, const QDate& data) {
+                return CalcolaBollo(anno, qa, contributi, partite, data, false);
+            },
+            &w.f);
+        f.show();
+        QApplication::processEvents();
+        t.push_back(c.nsecsElapsed() / 1e9);
+    }
+    registra(u"statistiche.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_Statistiche)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Baseline: plain SQLite running one grouped statement per chart.
+void BM_StatisticheBase(benchmark::State& state)
+{
+    DbC c(finestra().db());
+    const int anno = finestra().f.DatiSys.AnnoSoc.toInt();
+    const QString da = QString::number(anno - 9), a = QString::number(anno);
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer k;
+        k.start();
+        c.passi(u"select TipoSocio, sum(FlagAttivo), sum(not FlagAttivo) from soci group by 1"_s);
+        c.passi(u"select Comune, count(*) from soci where FlagAttivo group by 1 order by 2 desc"_s);
+        c.passi(u"select substr(DataAdesione,1,4), count(*) from soci where DataAdesione>=? "
+                "group by 1"_s,
+                {da});
+        c.passi(u"select substr(DataCess,1,4), count(*) from soci where DataCess>=? group by 1"_s,
+                {da});
+        c.passi(u"select strftime('%m', Dataricev), sum(quotaass), sum(quotaint), "
+                "sum(quotasupp), sum(quotaASL), sum(quotastraord), sum(quotavisto), "
+                "sum(quotaaltro) from ricevute where Anno=? group by 1"_s,
+                {a});
+        c.passi(u"select Anno, count(*) from ricevute where quotavisto<>0 and Anno between ? and "
+                "? group by 1"_s,
+                {da, a});
+        c.passi(u"select anno, count(DataStampa), sum(rgss=0) from visticonf where anno between "
+                "? and ? group by 1"_s,
+                {da, a});
+        t.push_back(k.nsecsElapsed() / 1e9);
+    }
+    registra(u"statistiche.base"_s, mediana(t));
+}
+BENCHMARK(BM_StatisticheBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -929,6 +1030,10 @@ int main(int argc, char** argv)
          u"s"_s, alPiu(1), u"<= 1 s"_s},
         {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
          u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"Associati senza quota: apertura (base: le sole righe in SQLite)"_s,
+         u"senzaquota.nostro"_s, u"senzaquota.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
+        {u"Statistiche: apertura con i grafici (base: le sole somme in SQLite)"_s,
+         u"statistiche.nostro"_s, u"statistiche.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
     });
     return 0;
 }

@@ -14,9 +14,12 @@
 #include "members/UAnagrafica.h"
 #include "members/ULibroSoci.h"
 #include "members/USelListaAnag.h"
+#include "receipts/RegoleRicevute.h"
 #include "receipts/ServizioRicevute.h"
 #include "receipts/UListaRicev.h"
 #include "receipts/UParRiepVisti.h"
+#include "receipts/USenzaQuota.h"
+#include "statistics/UStatistiche.h"
 #include "ui/About.h"
 #include "ui/Finestra.h"
 #include "visa/UManVisto.h"
@@ -379,6 +382,23 @@ void TFSoci::CreaMenu()
         m_dialoghi.mostraModale(*w);
     });
     listaRicev->setObjectName(u"EsportaListaRicevute1"_s);
+    stampe->addSeparator();
+    QAction* senzaQuota = stampe->addAction(u"Associati senza quota"_s, this, [this] {
+        TFSenzaQuota w(m_dm, m_dialoghi, DatiSys, this);
+        m_dialoghi.mostraModale(w);
+    });
+    senzaQuota->setObjectName(u"SenzaQuota1"_s);
+    QAction* statistiche = stampe->addAction(u"Statistiche"_s, this, [this] {
+        // Stored receipts are taxed as their rules say for a receipt that is not new.
+        TFStatistiche w(
+            m_dm, m_dialoghi, DatiSys,
+            [](int anno, Importo qa, Importo contributi, Importo partite, const QDate& data) {
+                return CalcolaBollo(anno, qa, contributi, partite, data, false);
+            },
+            this);
+        m_dialoghi.mostraModale(w);
+    });
+    statistiche->setObjectName(u"Statistiche1"_s);
 
     // "&Help"
     QMenu* help = menuBar()->addMenu(u"&Help"_s);

@@ -5,6 +5,7 @@
 #include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
+#include "data/SociSenzaQuota.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "ui/ChiusuraEditor.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -112,6 +114,14 @@ QString SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
                 return u"La configurazione non è stata salvata."_s;
         if (!parametri.WritedbParam(u"ANNOSOC"_s, kStringa, valori.Anno))
             return u"La configurazione non è stata salvata."_s;
+        if (valori.TestoSollecito) {
+            // An emptied text goes back to the default: a letter always says something.
+            const QString testo = valori.TestoSollecito->trimmed();
+            if (!parametri.WritedbParam(SenzaQuota::ChiaveTestoSollecito, kStringa,
+                                        testo.isEmpty() ? SenzaQuota::TestoSollecitoPredefinito
+                                                        : testo))
+                return u"La configurazione non è stata salvata."_s;
+        }
         t.commit();
     }
     for (const CampoConfig& c : kCampi)
@@ -222,7 +232,20 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
     m_conservaCopie->setValue(copie.conserva);
     lCopie->addWidget(m_conservaCopie, 1, 2);
     lCopie->setColumnStretch(1, 1);
-    principale->addWidget(gCopie);
+    auto* gSoll = new QGroupBox(u"Lettera di sollecito quota associativa"_s, this);
+    auto* lSoll = new QVBoxLayout(gSoll);
+    m_sollecito = new QPlainTextEdit(gSoll);
+    m_sollecito->setObjectName(u"MemTestoSollecito"_s);
+    m_sollecito->setTabChangesFocus(true);
+    m_sollecito->setFixedHeight(m_sollecito->fontMetrics().lineSpacing() * 4 + 12);
+    lSoll->addWidget(m_sollecito);
+    lSoll->addWidget(
+        new QLabel(u"[Anno] e [Ditta] diventano l'anno e il nome dell'associato."_s, gSoll));
+    // Side by side: the window must fit a 768-pixel screen.
+    auto* sotto = new QHBoxLayout;
+    sotto->addWidget(gCopie, 1);
+    sotto->addWidget(gSoll, 1);
+    principale->addLayout(sotto);
 
     auto* basso = new QHBoxLayout;
     basso->addStretch();
@@ -284,6 +307,11 @@ void TFConfig::riempi()
         v.*c.valore = d.*c.dato;
     for (const Casella& c : kCaselle)
         ScriviCampo(findChild<QLineEdit*>(QString::fromUtf16(c.nome)), v.*c.valore);
+    try {
+        m_sollecito->setPlainText(SenzaQuota::TestoSollecito(m_parametri));
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+    }
     m_caricati = valori();
     m_copieCaricate = {m_cartellaCopie->text(), m_conservaCopie->value()};
 }
@@ -314,6 +342,7 @@ ConfigurazioneSezione TFConfig::valori() const
     v.Anno = m_anno->text();
     for (const Casella& c : kCaselle)
         v.*c.valore = findChild<QLineEdit*>(QString::fromUtf16(c.nome))->text();
+    v.TestoSollecito = m_sollecito->toPlainText();
     return v;
 }
 

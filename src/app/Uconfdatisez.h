@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <optional>
 
 #include <utility>
 
@@ -10,6 +11,7 @@ class Parametri;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QPlainTextEdit;
 struct TDatiSys;
 
 // What the configuration window lets the user change: the working year and the addresses and
@@ -19,6 +21,7 @@ struct ConfigurazioneSezione
     QString Anno;
     QString IndirCed, CapCed, CittaCed, provCed, CdfCed, PivaCed, TelCed, FaxCed;
     QString IndirCst, CapCst, CittaCst, ProvCst, CdfCst, PivaCst, TelCst, FaxCst;
+    std::optional<QString> TestoSollecito; // the reminder letter's text; nothing: unchanged
     bool operator==(const ConfigurazioneSezione&) const = default;
 };
 
@@ -57,6 +60,7 @@ private:
     QString m_cartellaPostazione;
     QLineEdit* m_cartellaCopie = nullptr;
     QSpinBox* m_conservaCopie = nullptr;
+    QPlainTextEdit* m_sollecito = nullptr;
     ConfigurazioneSezione m_caricati; // as shown when the window opened
     std::pair<QString, int> m_copieCaricate; // copies' folder and count as shown
 };

@@ -6,11 +6,13 @@
 #include "data/DatiSys.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
+#include "data/SociSenzaQuota.h"
 #include "data/Sql.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -239,6 +241,34 @@ private slots:
         salva(f);
         QCOMPARE(a.dati.QuotaInt, u"77,00"_s);
         QCOMPARE(a.dati.QuotaSocDI, u"410,00"_s);
+    }
+
+    // The reminder letter's text: shown from the parameters (the default on a new
+    // workstation), saved as typed, an emptied text back to the default.
+    void testoSollecito_data()
+    {
+        QTest::addColumn<QString>("scritto");
+        QTest::addColumn<QString>("salvato");
+        QTest::newRow("cambiato") << u"Gentile [Ditta],\nla quota [Anno] manca.  "_s
+                                  << u"Gentile [Ditta],\nla quota [Anno] manca."_s;
+        QTest::newRow("svuotato") << u"  \n "_s << SenzaQuota::TestoSollecitoPredefinito;
+    }
+    void testoSollecito()
+    {
+        QFETCH(QString, scritto);
+        QFETCH(QString, salvato);
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        auto* testo = f.findChild<QPlainTextEdit*>(u"MemTestoSollecito"_s);
+        QVERIFY(testo);
+        QCOMPARE(testo->toPlainText(), SenzaQuota::TestoSollecitoPredefinito);
+        testo->setPlainText(scritto);
+        salva(f);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(parametro(a.p.db(), u"TESTOSOLLECITO"_s), salvato);
+        QCOMPARE(SenzaQuota::TestoSollecito(a.par), salvato);
     }
 
     void chiusuraSenzaSalvare()
