@@ -138,8 +138,9 @@ Titoli TitoliDi(const Filtri& f)
 {
     Titoli t;
     const int anno = f.anno.toInt();
-    t.Anni = f.ancheAnnoPrecedente ? u"Anni "_s + QString::number(anno - 1) + u" e "_s + f.anno
-                                   : u"Anno "_s + f.anno;
+    t.Anni = f.ancheAnnoPrecedente
+                 ? QString(u"Anni "_s + QString::number(anno - 1) + u" e "_s + f.anno)
+                 : QString(u"Anno "_s + f.anno);
     t.Tipologia = f.tipoSocio >= 1 && f.tipoSocio <= 4 ? Statistiche::NomeTipo(f.tipoSocio)
                                                        : u"Tutte le tipologie"_s;
     t.Comune =
@@ -223,9 +224,9 @@ Report::Documento StampaElenco(const std::vector<Riga>& righe, const Titoli& tit
     h.testo({0, 1, 14, 8}, u"Codice\nAssociato"_s, t8, Qt::AlignHCenter | Qt::AlignTop);
     h.testo({15, 1, 56, 8}, u"Rag.Soc / Nominativo\nLegale Rappresentante"_s, t8);
     h.testo({72, 1, 52, 8}, u"Indirizzo\nLocalità"_s, t8);
-    h.testo({125, 1, 25, 8}, u"Tipologia\nData Adesione"_s, t8);
-    h.testo({151, 1, 14, 8}, u"Senza\nquota"_s, t8);
-    h.testo({166, 1, 13, 8}, u"Ultima\nquota"_s, t8, Qt::AlignRight | Qt::AlignTop);
+    h.testo({125, 1, 22, 8}, u"Tipologia\nData Adesione"_s, t8);
+    h.testo({148, 1, 10, 8}, u"Senza\nquota"_s, t8);
+    h.testo({159, 1, 15, 8}, u"Ultima\nquota"_s, t8, Qt::AlignRight | Qt::AlignTop);
     h.testo({176, 1, 14, 8}, u"\nDovuto"_s, t8, Qt::AlignRight | Qt::AlignTop);
     h.linea({0, 9.5}, {190, 9.5});
     e.piedePagina.altezza = 6;
@@ -246,12 +247,14 @@ Report::Documento StampaElenco(const std::vector<Riga>& righe, const Titoli& tit
             b.testo({15, 5.2, 56, 4}, r.NomeCognome, c8).ritaglia = true;
         b.testo({72, 1, 52, 4}, unisci({r.Via, r.Num}, u", "_s), c8).ritaglia = true;
         b.testo({72, 5.2, 52, 4}, localita(r.CAP, r.Comune, r.Prov), c8).ritaglia = true;
-        b.testo({125, 1, 25, 4}, Statistiche::NomeTipo(r.TipoSocio), c8).ritaglia = true;
-        b.testo({125, 5.2, 25, 4}, data(r.DataAdesione), c8);
-        b.testo({151, 1, 14, 8}, d.anni().replace(u", "_s, u"\n"_s), c8);
-        b.testo({162, 1, 17, 4}, r.UltimoAnno, c8, Qt::AlignRight | Qt::AlignTop);
+        auto& tipo = b.testo({125, 1, 22, 4}, Statistiche::NomeTipo(r.TipoSocio), c8);
+        tipo.ritaglia = true;
+        tipo.aCapo = false;
+        b.testo({125, 5.2, 22, 4}, data(r.DataAdesione), c8);
+        b.testo({148, 1, 10, 8}, d.anni().replace(u", "_s, u"\n"_s), c8);
+        b.testo({159, 1, 15, 4}, r.UltimoAnno, c8, Qt::AlignRight | Qt::AlignTop);
         if (!r.UltimoAnno.isEmpty())
-            b.testo({162, 5.2, 17, 4}, r.UltimoImporto.testo(), c8, Qt::AlignRight | Qt::AlignTop);
+            b.testo({159, 5.2, 15, 4}, r.UltimoImporto.testo(), c8, Qt::AlignRight | Qt::AlignTop);
         b.testo({176, 1, 14, 4}, totale ? totale->testo() : u"n.d."_s, c8,
                 Qt::AlignRight | Qt::AlignTop);
         totaleNoto = totaleNoto && totale.has_value();

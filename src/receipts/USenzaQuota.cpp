@@ -116,17 +116,9 @@ public:
     }
 
 private:
-    static constexpr const char16_t* kTitoli[] = {u"Codice",
-                                                  u"Ragione Sociale",
-                                                  u"Nominativo",
-                                                  u"Comune",
-                                                  u"Prov",
-                                                  u"Tipologia",
-                                                  u"Data Ad.",
-                                                  u"Senza quota",
-                                                  u"Ultimo anno pagato",
-                                                  u"Ultima quota",
-                                                  u"Dovuto"};
+    static constexpr const char16_t* kTitoli[] = {
+        u"Codice",   u"Ragione Sociale", u"Nominativo",  u"Comune",       u"Prov",  u"Tipologia",
+        u"Data Ad.", u"Senza quota",     u"Ultimo pag.", u"Ultima quota", u"Dovuto"};
     std::vector<Riga> m_righe;
     std::vector<Dovuto> m_dovuti;
 };
@@ -210,7 +202,7 @@ TFSenzaQuota::TFSenzaQuota(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati
     Griglia->verticalHeader()->setDefaultSectionSize(Griglia->fontMetrics().height() + 6);
     Griglia->verticalHeader()->hide();
     const int car = Griglia->fontMetrics().averageCharWidth();
-    const int larghezze[] = {8, 34, 24, 18, 5, 20, 11, 11, 10, 11, 11};
+    const int larghezze[] = {7, 30, 20, 13, 4, 16, 10, 10, 9, 10, 10};
     for (int c = 0; c < int(std::size(larghezze)); ++c)
         Griglia->setColumnWidth(c, larghezze[c] * car + 12);
     Griglia->horizontalHeader()->setStretchLastSection(true);
@@ -269,6 +261,15 @@ TFSenzaQuota::TFSenzaQuota(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati
     }
     Aggiorna();
     resize(1100, 600);
+}
+
+// Hiding the dialog while it is destroyed takes the focus from the fields: their
+// editingFinished must not reach a window already half gone.
+TFSenzaQuota::~TFSenzaQuota()
+{
+    DaData->disconnect(this);
+    AData->disconnect(this);
+    CbComune->lineEdit()->disconnect(this);
 }
 
 const std::vector<SenzaQuota::Riga>& TFSenzaQuota::righe() const

@@ -265,6 +265,13 @@ TFStatistiche::TFStatistiche(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& da
     resize(1200, 660);
 }
 
+// Hiding the dialog while it is destroyed takes the focus from the year box: its
+// editingFinished must not reach a window already half gone.
+TFStatistiche::~TFStatistiche()
+{
+    SpinAnno->disconnect(this);
+}
+
 int TFStatistiche::corrente() const
 {
     return TabGrafici->currentIndex();

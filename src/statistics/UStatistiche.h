@@ -27,6 +27,7 @@ class TFStatistiche : public QDialog
 public:
     TFStatistiche(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
                   Statistiche::CalcoloBollo bollo, QWidget* parent = nullptr);
+    ~TFStatistiche() override;
 
     enum Grafico
     {

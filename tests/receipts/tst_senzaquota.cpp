@@ -137,8 +137,9 @@ private slots:
         Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
         QVERIFY(a.d.testi(u"messaggio"_s).isEmpty());
         QCOMPARE(a.d.testi(u"errore"_s).size(), 1);
-        QVERIFY(
-            a.d.testi(u"errore"_s).front().startsWith(u"Impossibile scrivere il file "_s + file));
+        QVERIFY(a.d.testi(u"errore"_s)
+                    .front()
+                    .startsWith(QString(u"Impossibile scrivere il file "_s + file)));
     }
 
     // One letter per member: the fee of each missing year for the member's type, the total,
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(testo.contains(u"Sezione di Forlì"_s));
         QVERIFY(testo.contains(u"Via dei Partigiani 4 - 47121 Forlì (FC)"_s));
         for (const QString& t : testi)
-            QVERIFY2(testo.contains(t), qPrintable(t + u" in: "_s + testo));
+            QVERIFY2(testo.contains(t), qPrintable(QString(t + u" in: "_s + testo)));
     }
 
     // The page model: the total of each letter and the default text of a new workstation.
