@@ -25,6 +25,7 @@ class TFSenzaQuota : public QDialog
     Q_OBJECT
 public:
     TFSenzaQuota(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, QWidget* parent = nullptr);
+    ~TFSenzaQuota() override;
 
     SenzaQuota::Filtri filtri() const;
     // The rows shown, as plain values (the list, the export and the letters use these).
