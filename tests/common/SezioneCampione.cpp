@@ -35,7 +35,7 @@ void ricevuta(const QSqlDatabase& db, int id, const QString& num, const QString&
               const QVariant& data, qint64 qa, qint64 integr = 0, qint64 supp = 0, qint64 asl = 0,
               qint64 visto = 0, qint64 altro = 0)
 {
-    // Amounts in cents, stored in ten-thousandths.
+    // Amounts in whole euros, stored in ten-thousandths.
     Sql::esegui(db,
                 u"insert into ricevute (idsocio, NumRicev, Anno, Dataricev, quotaass, quotaint, "
                 u"quotasupp, quotaASL, quotastraord, quotavisto, NumSoci, quotaassev, Altro, "
@@ -46,13 +46,13 @@ void ricevuta(const QSqlDatabase& db, int id, const QString& num, const QString&
                  {u":num"_s, num},
                  {u":anno"_s, anno},
                  {u":data"_s, data},
-                 {u":qa"_s, qa * 100},
-                 {u":qi"_s, integr * 100},
-                 {u":qs"_s, supp * 100},
-                 {u":asl"_s, asl * 100},
-                 {u":visto"_s, visto * 100},
+                 {u":qa"_s, qa * 10000},
+                 {u":qi"_s, integr * 10000},
+                 {u":qs"_s, supp * 10000},
+                 {u":asl"_s, asl * 10000},
+                 {u":visto"_s, visto * 10000},
                  {u":descr"_s, altro ? QVariant(u"Diritti"_s) : QVariant()},
-                 {u":altro"_s, altro * 100}});
+                 {u":altro"_s, altro * 10000}});
 }
 } // namespace
 
