@@ -196,12 +196,17 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
         l->setColumnStretch(5, 1);
         return g;
     };
-    principale->addWidget(gruppo(u"Dati Sezione"_s, u"Label11"_s, u"Label12"_s, u"Label31"_s,
-                                 {u"EdIndirSez"_s, u"EdCAPSez"_s, u"EdProvSez"_s, u"EdCittaSez"_s,
-                                  u"EDCdfSez"_s, u"EDPivaSez"_s, u"EdFaxSez"_s, u"EdTelSez"_s}));
-    principale->addWidget(gruppo(u"Dati C.S.T."_s, u"Label21"_s, u"Label22"_s, u"Label32"_s,
-                                 {u"EdIndirCst"_s, u"EdCapCst"_s, u"EdProvCst"_s, u"EdCittaCst"_s,
-                                  u"EdCdfCst"_s, u"EdPIvaCst"_s, u"EdFaxCst"_s, u"EDTelCst"_s}));
+    // Side by side, so that the window with the letter's text still fits a 768-pixel screen.
+    auto* sedi = new QHBoxLayout;
+    sedi->addWidget(gruppo(u"Dati Sezione"_s, u"Label11"_s, u"Label12"_s, u"Label31"_s,
+                           {u"EdIndirSez"_s, u"EdCAPSez"_s, u"EdProvSez"_s, u"EdCittaSez"_s,
+                            u"EDCdfSez"_s, u"EDPivaSez"_s, u"EdFaxSez"_s, u"EdTelSez"_s}),
+                    1);
+    sedi->addWidget(gruppo(u"Dati C.S.T."_s, u"Label21"_s, u"Label22"_s, u"Label32"_s,
+                           {u"EdIndirCst"_s, u"EdCapCst"_s, u"EdProvCst"_s, u"EdCittaCst"_s,
+                            u"EdCdfCst"_s, u"EdPIvaCst"_s, u"EdFaxCst"_s, u"EDTelCst"_s}),
+                    1);
+    principale->addLayout(sedi);
 
     // Where the safety copies go (kept beside the database, not in it) and how many
     // automatic ones stay.
@@ -237,11 +242,10 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
     m_sollecito = new QPlainTextEdit(gSoll);
     m_sollecito->setObjectName(u"MemTestoSollecito"_s);
     m_sollecito->setTabChangesFocus(true);
-    m_sollecito->setFixedHeight(m_sollecito->fontMetrics().lineSpacing() * 4 + 12);
+    m_sollecito->setFixedHeight(m_sollecito->fontMetrics().lineSpacing() * 6 + 12);
     lSoll->addWidget(m_sollecito);
     lSoll->addWidget(
         new QLabel(u"[Anno] e [Ditta] diventano l'anno e il nome dell'associato."_s, gSoll));
-    // Side by side: the window must fit a 768-pixel screen.
     auto* sotto = new QHBoxLayout;
     sotto->addWidget(gCopie, 1);
     sotto->addWidget(gSoll, 1);

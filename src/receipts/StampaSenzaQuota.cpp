@@ -214,7 +214,7 @@ Report::Documento StampaElenco(const std::vector<Riga>& righe, const Titoli& tit
                    {Arial, 11});
     e.titolo.testo({2, 14, 180, 5}, titoli.Anni, {Arial, 10, true}).nome = u"Anni"_s;
     e.titolo.testo({2, 19, 90, 5}, titoli.Tipologia, {Arial, 10});
-    e.titolo.testo({92, 19, 97, 5}, titoli.Comune, {Arial, 10}).ritaglia = true;
+    e.titolo.testo({92, 19, 97, 5}, titoli.Comune, {Arial, 10}).riduce();
     e.titolo.testo({2, 24, 90, 5}, titoli.Ordine, {Arial, 10});
     e.titolo.testo({92, 24, 97, 5}, titoli.Adesioni, {Arial, 10});
 
@@ -242,14 +242,13 @@ Report::Documento StampaElenco(const std::vector<Riga>& righe, const Titoli& tit
         Report::Banda b;
         b.altezza = 10;
         b.testo({0, 1, 14, 4}, QString::number(r.IDSocio), c9, Qt::AlignHCenter | Qt::AlignTop);
-        b.testo({15, 1, 56, 4}, nome(r), c9).ritaglia = true;
+        // Long names and addresses wrap and push the row down: nothing of them is lost.
+        b.testo({15, 1, 56, 4}, nome(r), c9).cresce();
         if (!r.Ditta.trimmed().isEmpty())
-            b.testo({15, 5.2, 56, 4}, r.NomeCognome, c8).ritaglia = true;
-        b.testo({72, 1, 52, 4}, unisci({r.Via, r.Num}, u", "_s), c8).ritaglia = true;
-        b.testo({72, 5.2, 52, 4}, localita(r.CAP, r.Comune, r.Prov), c8).ritaglia = true;
-        auto& tipo = b.testo({125, 1, 22, 4}, Statistiche::NomeTipo(r.TipoSocio), c8);
-        tipo.ritaglia = true;
-        tipo.aCapo = false;
+            b.testo({15, 5.2, 56, 4}, r.NomeCognome, c8).cresce();
+        b.testo({72, 1, 52, 4}, unisci({r.Via, r.Num}, u", "_s), c8).cresce();
+        b.testo({72, 5.2, 52, 4}, localita(r.CAP, r.Comune, r.Prov), c8).cresce();
+        b.testo({125, 1, 22, 4}, Statistiche::NomeTipo(r.TipoSocio), c8).cresce();
         b.testo({125, 5.2, 22, 4}, data(r.DataAdesione), c8);
         b.testo({148, 1, 10, 8}, d.anni().replace(u", "_s, u"\n"_s), c8);
         b.testo({159, 1, 15, 4}, r.UltimoAnno, c8, Qt::AlignRight | Qt::AlignTop);

@@ -245,6 +245,7 @@ private slots:
         TFSenzaQuota w(a.p.dm(), a.d, a.dati);
         Controllo<QCheckBox>(w, u"ChkAnnoPrec"_s)->setChecked(true);
         Controllo<QPushButton>(w, u"BtnStampa"_s)->click();
+        QVERIFY2(a.d.testi(u"errore"_s).isEmpty(), qPrintable(a.d.testi(u"errore"_s).join(u'\n')));
         QCOMPARE(a.d.documenti.size(), 1);
         const Report::Documento& doc = a.d.documenti.front();
         QCOMPARE(doc.pagine.size(), size_t(1));
