@@ -12,6 +12,7 @@
 #include "report/Renderer.h"
 #include "ui/CampoData.h"
 
+#include <QFontMetrics>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -201,10 +202,16 @@ TFSenzaQuota::TFSenzaQuota(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati
     Griglia->setAlternatingRowColors(true);
     Griglia->verticalHeader()->setDefaultSectionSize(Griglia->fontMetrics().height() + 6);
     Griglia->verticalHeader()->hide();
-    const int car = Griglia->fontMetrics().averageCharWidth();
-    const int larghezze[] = {7, 30, 20, 13, 4, 16, 10, 10, 9, 10, 10};
-    for (int c = 0; c < int(std::size(larghezze)); ++c)
-        Griglia->setColumnWidth(c, larghezze[c] * car + 12);
+    // Each column as wide as its heading and its widest usual value (a date, an amount).
+    const QFontMetrics fm = Griglia->fontMetrics();
+    const QFontMetrics fmTitolo = Griglia->horizontalHeader()->fontMetrics();
+    const int car = fm.averageCharWidth();
+    const int larghezze[] = {7, 30, 20, 13, 4, 16, 0, 5, 5, 9, 10};
+    for (int c = 0; c < int(std::size(larghezze)); ++c) {
+        const QString titolo = m_modello->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int valore = c == 6 ? fm.horizontalAdvance(u"00/00/0000"_s) : larghezze[c] * car;
+        Griglia->setColumnWidth(c, std::max(valore, fmTitolo.horizontalAdvance(titolo)) + 16);
+    }
     Griglia->horizontalHeader()->setStretchLastSection(true);
     principale->addWidget(Griglia, 1);
 

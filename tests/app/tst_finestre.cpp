@@ -15,11 +15,14 @@
 #include "members/ULibroSoci.h"
 #include "members/USelListaAnag.h"
 #include "members/Ucercasocio.h"
+#include "receipts/RegoleRicevute.h"
 #include "receipts/UListaRicev.h"
 #include "receipts/UParRiepVisti.h"
 #include "receipts/URicevute.h"
 #include "receipts/USelRic.h"
+#include "receipts/USenzaQuota.h"
 #include "receipts/UVCAssWrk.h"
+#include "statistics/UStatistiche.h"
 #include "ui/About.h"
 #include "visa/UManVisto.h"
 #include "visa/USelSS.h"
@@ -187,7 +190,8 @@ private slots:
              {"FSoci", "FAnagrafica_ditta", "FAnagrafica_privato", "FAtecoFin", "FCercaSocio",
               "FListaAnagSoci", "FLibroSoci", "TFSelRic", "TFRicevute", "FListaRicev",
               "FParRiepVisti", "TFVCAssWrk", "FManVisto", "FVerbale", "FSelSS", "FConfig",
-              "AboutBox", "FPacchettoSede", "FPrimoAvvio", "FImportaSoci"})
+              "AboutBox", "FPacchettoSede", "FPrimoAvvio", "FImportaSoci", "FSenzaQuota",
+              "FStatistiche"})
             QTest::newRow(n) << QString::fromLatin1(n);
     }
     void disposizione()
@@ -282,6 +286,16 @@ private slots:
             TFImportaSoci w(dm, m_d, dati);
             QVERIFY(w.ApriFile(file));
             QVERIFY(w.Controlla());
+            verifica(w);
+        } else if (finestra == u"FSenzaQuota"_s) {
+            TFSenzaQuota w(dm, m_d, dati);
+            verifica(w);
+        } else if (finestra == u"FStatistiche"_s) {
+            TFStatistiche w(dm, m_d, dati,
+                            [](int anno, Importo qa, Importo contributi, Importo partite,
+                               const QDate& data) {
+                                return CalcolaBollo(anno, qa, contributi, partite, data, false);
+                            });
             verifica(w);
         }
     }
