@@ -143,12 +143,43 @@ std::optional<Foglio> Leggi(const QByteArray& dati, QChar separatore, QString* e
     return f;
 }
 
+QString Testo(const QString& cella)
+{
+    if (!cella.startsWith(u"=\""_s))
+        return cella;
+    QString t;
+    qsizetype i = 1;
+    while (i < cella.size()) {
+        if (cella[i] != u'"')
+            return cella;
+        for (++i;; ++i) {
+            if (i >= cella.size())
+                return cella; // a literal never closed: not our formula
+            if (cella[i] == u'"') {
+                if (i + 1 < cella.size() && cella[i + 1] == u'"') {
+                    t += u'"';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            t += cella[i];
+        }
+        if (i < cella.size()) {
+            if (cella[i] != u'&')
+                return cella;
+            ++i;
+            if (i >= cella.size())
+                return cella;
+        }
+    }
+    return t;
+}
+
 QString Codice(const QString& cella)
 {
-    QString t = cella.trimmed();
-    if (t.startsWith(u"=\""_s) && t.endsWith(u'"') && t.size() >= 3)
-        t = t.mid(2, t.size() - 3);
-    return t.trimmed();
+    return Testo(cella.trimmed()).trimmed();
 }
 
 QDate Data(const QString& cella, const QDate& oggi)

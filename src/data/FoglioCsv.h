@@ -30,6 +30,9 @@ QChar RilevaSeparatore(const QString& riga);
 std::optional<Foglio> Leggi(const QByteArray& dati, QChar separatore = QChar(),
                             QString* errore = nullptr);
 
+// The text of a cell written as a formula that yields it, as the program's own lists write
+// codes and texts a spreadsheet would change: `="a""b"&"c"` gives a"bc. Anything else as it is.
+QString Testo(const QString& cella);
 // A code cell as a spreadsheet writes it: `="01234567890"` (the formula that keeps leading
 // zeros) gives 01234567890; blanks around are dropped.
 QString Codice(const QString& cella);

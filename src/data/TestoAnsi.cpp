@@ -70,11 +70,24 @@ QList<int> righeNonRappresentabili(const QString& testo)
     QList<int> righe;
     int riga = 1;
     bool segnata = false;
-    for (QChar c : testo) {
-        if (c == u'\n') {
+    bool inizioCampo = true, virgolette = false;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo[i];
+        if (virgolette) {
+            if (c == u'"') {
+                if (i + 1 < testo.size() && testo[i + 1] == u'"')
+                    ++i;
+                else
+                    virgolette = false;
+            }
+        } else if (c == u'"' && inizioCampo) {
+            virgolette = true;
+        } else if (c == u'\n') {
             ++riga;
             segnata = false;
-        } else if (!segnata && !rappresentabile(c.unicode())) {
+        }
+        inizioCampo = !virgolette && (c == u'\t' || c == u'\n');
+        if (!segnata && !rappresentabile(c.unicode())) {
             righe << riga;
             segnata = true;
         }

@@ -12,7 +12,8 @@ QByteArray codifica(const QString& testo);
 // The characters of `testo` the code page has no byte for (Cyrillic, Chinese, emoji...),
 // each once, in order of appearance; empty when the text can be written exactly.
 QString nonRappresentabili(const QString& testo);
-// Numbers (from 1) of the lines of `testo` that hold such characters.
+// Numbers (from 1) of the rows of `testo` that hold such characters: rows of a tab-separated
+// text, where a line break inside a field in double quotes stays in its row.
 QList<int> righeNonRappresentabili(const QString& testo);
 // Whole file, decoded. Returns false when the file cannot be read.
 bool leggiFile(const QString& percorso, QString& testo, QString* errore = nullptr);

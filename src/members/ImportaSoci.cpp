@@ -53,7 +53,7 @@ QString cella(const QStringList& riga, const QList<Campo>& mappa, Campo campo)
 {
     for (int i = 0; i < mappa.size() && i < riga.size(); ++i)
         if (mappa[i] == campo)
-            return riga[i].trimmed();
+            return FoglioCsv::Testo(riga[i].trimmed());
     return {};
 }
 

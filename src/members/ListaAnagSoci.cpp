@@ -1,5 +1,6 @@
 #include "ListaAnagSoci.h"
 
+#include "data/CampoFoglio.h"
 #include "data/DatiSys.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
@@ -167,7 +168,7 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
         {u"IDSocio", Testo},       {u"IDAssociaz", Testo}, {u"IDSezione", Testo},
         {u"NomeCognome", Testo},   {u"NatoA", Testo},      {u"NatoIl", Data},
         {u"Ditta", Testo},         {u"Comune", Testo},     {u"Prov", Testo},
-        {u"Via", Testo},           {u"Num", Testo},        {u"CAP", Testo},
+        {u"Via", Testo},           {u"Num", Testo},        {u"CAP", Formula},
         {u"CodFisc", Formula},     {u"PIva", Formula},     {u"Attivita", Attivita},
         {u"TipoSocio", TipoSocio}, {u"Ateco2007", Testo},  {u"Descrizione", Testo},
         {u"DataAdesione", Data},   {u"FlagAttivo", Croce}, {u"DataCess", Data},
@@ -195,16 +196,14 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
             switch (tipo) {
             case Testo:
                 if (!v.isNull())
-                    testo += v.toString();
+                    testo += CampoFoglio::Campo(v.toString());
                 break;
             case Data:
                 if (!v.isNull())
                     testo += DataBreve(v.toString());
                 break;
             case Formula:
-                testo += u"=\""_s;
-                testo += v.toString();
-                testo += u'"';
+                testo += CampoFoglio::Campo(v.toString(), CampoFoglio::Forma::Codice);
                 break;
             case Attivita:
             case TipoSocio: {
@@ -212,7 +211,7 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                     break;
                 const int n = v.toInt();
                 if (n >= 0 && n <= 100)
-                    testo += (tipo == Attivita ? attivita : tipi)[size_t(n)];
+                    testo += CampoFoglio::Campo((tipo == Attivita ? attivita : tipi)[size_t(n)]);
                 break;
             }
             case Croce:

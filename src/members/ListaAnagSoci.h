@@ -76,7 +76,9 @@ extern const QString IntestazioneExport;
 inline const QString NomeFileExport = QStringLiteral("Lista_anagrafica_corvalesi.xls");
 
 // The whole export text (header and one CR LF line per row), built in one pass over the
-// statement's rows.
+// statement's rows. CAP, fiscal code and VAT number are formulas yielding the text (leading
+// zeros kept); a text with a tab, line break, comma, semicolon or double quote is quoted, so
+// that a multi-line note stays in its row and column.
 QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                     const Tabella& attivita);
 

@@ -1,5 +1,6 @@
 #include "ListaRicev.h"
 
+#include "data/CampoFoglio.h"
 #include "data/Importo.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
@@ -44,19 +45,14 @@ QStringList Anni(int annoCorrente)
     return a;
 }
 
-QString Quotato(const QString& valore)
-{
-    QString v = valore;
-    v.replace(u'"', u"\"\""_s);
-    return u'"' + v + u'"';
-}
-
 QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
 {
     static const QSet<QString> importi = {u"quotaass"_s,   u"quotaint"_s,     u"quotasupp"_s,
                                           u"quotaASL"_s,   u"quotastraord"_s, u"quotavisto"_s,
                                           u"quotaassev"_s, u"quotaaltro"_s};
     static const QSet<QString> siNo = {u"VCUnico"_s, u"FlagVariato"_s};
+    static const QSet<QString> codici = {u"CodFisc"_s, u"PIva"_s};
+    using CampoFoglio::Quotato;
 
     QSqlQuery q = Sql::prepara(db, Statement(ordine));
     q.setForwardOnly(true);
@@ -92,7 +88,12 @@ QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
                     const QDate d = Sql::data(v);
                     testo += Quotato(d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : v.toString());
                 } else
-                    testo += Quotato(v.toString());
+                    // Quoted values still read as numbers: the codes go as formulas, which
+                    // keep their leading zeros, and so does any other text a spreadsheet
+                    // would not keep as it is.
+                    testo += CampoFoglio::Campo(v.toString(), codici.contains(c)
+                                                                  ? CampoFoglio::Forma::Codice
+                                                                  : CampoFoglio::Forma::Quotato);
             }
             testo += u'\t';
         }

@@ -26,11 +26,10 @@ QStringList Anni(int annoCorrente);
 
 inline const QString NomeFile = QStringLiteral("ricev_x_anno.xls");
 
-// One value as exported: quoted with inner quotes doubled, nothing for Null.
-QString Quotato(const QString& valore);
-
 // The whole file text: the titles line, then one line per receipt of `anno` in the order,
-// each value followed by a tab; CR LF line ends. Throws ErroreDb.
+// each value followed by a tab; CR LF line ends. Values are quoted (inner quotes doubled),
+// Null is nothing; the fiscal code and VAT number, and any text a spreadsheet would turn
+// into a number or a formula, are written as a formula yielding the text. Throws ErroreDb.
 QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine);
 
 // Writes it in Windows-1252, the earlier file kept on failure; throws ErroreDb with the

@@ -96,6 +96,9 @@ private slots:
         QTest::addRow("cirillico alla seconda riga")
             << u"Rossi\r\nИванов Иван\r\nBianchi"_s << u"Ивано"_s << QList<int>{2};
         QTest::addRow("cinese ed emoji") << u"a\n山田\nb 😀"_s << u"山田😀"_s << QList<int>{2, 3};
+        // Rows of a tab-separated list: a quoted note on several lines stays in its row.
+        QTest::addRow("nota su più righe tra virgolette")
+            << u"1\t\"nota\r\nИ\"\r\n2\t\"\"\"q\"\r\n3\t山"_s << u"И山"_s << QList<int>{1, 3};
     }
     void caratteriFuoriCodifica()
     {

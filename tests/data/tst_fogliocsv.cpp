@@ -81,6 +81,10 @@ private slots:
         QTest::addColumn<QString>("codice");
         QTest::addColumn<QDate>("data");
         QTest::newRow("formula") << u" =\"01234567890\" "_s << u"01234567890"_s << QDate();
+        QTest::newRow("formula con virgolette e pezzi")
+            << u"=\"=Idee \"\"Due\"\"\"&\" Srl\""_s << u"=Idee \"Due\" Srl"_s << QDate();
+        QTest::newRow("formula non chiusa") << u"=\"0123"_s << u"=\"0123"_s << QDate();
+        QTest::newRow("altra formula") << u"=\"a\"&B2"_s << u"=\"a\"&B2"_s << QDate();
         QTest::newRow("codice semplice") << u"RSSMRA80A01H501U "_s << u"RSSMRA80A01H501U"_s
                                          << QDate();
         QTest::newRow("gg/mm/aaaa") << u"05/03/1952"_s << u"05/03/1952"_s << QDate(1952, 3, 5);

@@ -162,12 +162,12 @@ private slots:
         QCOMPARE(righe[0], TestoAnsi::codifica(IntestazioneExport) + '\r');
         QCOMPARE(righe[1],
                  TestoAnsi::codifica(u"1\tZEPI\tRM01\tNicolò Privato\tForlì\t04/03/1970\tPrivato "
-                                     u"Nicolò\tCittà di Prova\tRM\tVia Roma\t1\t00100\t"
+                                     u"Nicolò\tCittà di Prova\tRM\tVia Roma\t1\t=\"00100\"\t"
                                      u"=\"PRVNCL70C04D704X\"\t=\"\"\t\t"_s +
                                      tipi[5] + u"\t\t\t10/01/2020\tX\t\tX\t\t\t\tNota è\r"_s));
         QCOMPARE(righe[2], TestoAnsi::codifica(
                                u"2\tZEPI\tRM01\tMario Prova\tForlì\t04/03/1970\tOfficina Senza "
-                               u"Ateco\tCittà di Prova\tRM\tVia Roma\t1\t00100\t"
+                               u"Ateco\tCittà di Prova\tRM\tVia Roma\t1\t=\"00100\"\t"
                                u"=\"0123456789A\"\t=\"01234567890\"\t"_s +
                                att[1] + u'\t' + tipi[2] +
                                u"\t\t\t03/02/2021\t\t06/05/2023\t\t1\t7\t02/01/2023\tNota è\r"_s));

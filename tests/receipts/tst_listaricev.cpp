@@ -92,8 +92,8 @@ private slots:
         QVERIFY(righe[1].startsWith(u"\"2\"\t"_s));
         QVERIFY(righe[2].startsWith(u"\"3\"\t"_s));
         QCOMPARE(righe[3],
-                 u"\"1\"\t\"Nome 1\"\t\"Alfa \"\"Uno\"\"\"\t\"00000000001\"\t\"20000000001\"\t"
-                 u"\"000012\"\t\"2025\"\t\"04/03/2025\"\t\"1230,50\"\t\"0,00\"\t\"0,00\"\t"
+                 u"\"1\"\t\"Nome 1\"\t\"Alfa \"\"Uno\"\"\"\t=\"00000000001\"\t=\"20000000001\"\t"
+                 u"=\"000012\"\t\"2025\"\t\"04/03/2025\"\t\"1230,50\"\t\"0,00\"\t\"0,00\"\t"
                  u"\"0,00\"\t\"0,00\"\t\"300,00\"\t\"2\"\t\"0,00\"\t\"Diritti \"\"urgenti\"\"\"\t"
                  u"\"10,50\"\t\"3\"\t\"True\"\t\"False\"\t"_s);
         // Null is written as nothing, still followed by its tab.
