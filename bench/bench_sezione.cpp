@@ -797,6 +797,28 @@ void BM_ListaExportBase(benchmark::State& state)
 }
 BENCHMARK(BM_ListaExportBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same 100,000 members as a spreadsheet file (.xlsx) with typed cells; its baseline is
+// the tab-separated export above.
+void BM_ListaXlsx(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const QString file = w.cartella + u'/' + ListaAnag::NomeFileXlsx;
+    std::vector<double> t;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
+        const auto tipi = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPOLSA"_s);
+        const auto attivita = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPATTSA"_s);
+        ListaAnag::ScriviXlsx(w.dm.soci(), q, tipi, attivita, file, u"Sezione"_s,
+                              QDateTime::currentDateTime());
+        t.push_back(c.nsecsElapsed() / 1e9);
+    }
+    state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    registra(u"xlsx.nostro"_s, mediana(t));
+}
+BENCHMARK(BM_ListaXlsx)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // ---- Member import ------------------------------------------------------------------------
 
 constexpr int kRigheImporta = 10000;
@@ -1028,6 +1050,8 @@ int main(int argc, char** argv)
          [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
         {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s,
          u"s"_s, alPiu(1), u"<= 1 s"_s},
+        {u"Lista associati come foglio .xlsx, 100.000 (base: la lista a tabulazioni)"_s,
+         u"xlsx.nostro"_s, u"export.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
          u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Associati senza quota: apertura (base: le sole righe in SQLite)"_s,

@@ -378,7 +378,7 @@ void TFSoci::CreaMenu()
     QAction* listaRicev = stampe->addAction(u"Esporta Lista Ricevte Emesse"_s, this, [this] {
         auto* w = findChild<TFListaRicev*>();
         if (!w)
-            w = new TFListaRicev(m_dm, m_dialoghi, this);
+            w = new TFListaRicev(m_dm, m_dialoghi, this, &DatiSys);
         m_dialoghi.mostraModale(*w);
     });
     listaRicev->setObjectName(u"EsportaListaRicevute1"_s);

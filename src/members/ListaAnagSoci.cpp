@@ -2,6 +2,7 @@
 
 #include "data/CampoFoglio.h"
 #include "data/DatiSys.h"
+#include "data/FoglioXlsx.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UFuncs.h"
@@ -150,37 +151,55 @@ QString DataBreve(const QString& s)
     return s;
 }
 
-QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
-                    const Tabella& attivita)
+namespace {
+// The export's 26 columns: the field each comes from and how it is written.
+enum Tipo
 {
-    QSqlQuery query = ApriQuery(db, q);
-    const QSqlRecord r = query.record();
-    enum Tipo
-    {
-        Testo,
-        Data,
-        Formula,
-        Attivita,
-        TipoSocio,
-        Croce
-    };
-    const std::pair<const char16_t*, Tipo> colonne[] = {
-        {u"IDSocio", Testo},       {u"IDAssociaz", Testo}, {u"IDSezione", Testo},
-        {u"NomeCognome", Testo},   {u"NatoA", Testo},      {u"NatoIl", Data},
-        {u"Ditta", Testo},         {u"Comune", Testo},     {u"Prov", Testo},
-        {u"Via", Testo},           {u"Num", Testo},        {u"CAP", Formula},
-        {u"CodFisc", Formula},     {u"PIva", Formula},     {u"Attivita", Attivita},
-        {u"TipoSocio", TipoSocio}, {u"Ateco2007", Testo},  {u"Descrizione", Testo},
-        {u"DataAdesione", Data},   {u"FlagAttivo", Croce}, {u"DataCess", Data},
-        {u"FlagPrivato", Croce},   {u"IdDittaRif", Testo}, {u"ProgrLibro", Testo},
-        {u"DataStampa", Data},     {u"Note", Testo}};
+    Testo,
+    Numero, // text in the tab-separated file, a number in the spreadsheet file
+    Data,
+    Formula,
+    Attivita,
+    TipoSocio,
+    Croce
+};
+constexpr std::pair<const char16_t*, Tipo> kColonne[] = {
+    {u"IDSocio", Numero},      {u"IDAssociaz", Testo}, {u"IDSezione", Testo},
+    {u"NomeCognome", Testo},   {u"NatoA", Testo},      {u"NatoIl", Data},
+    {u"Ditta", Testo},         {u"Comune", Testo},     {u"Prov", Testo},
+    {u"Via", Testo},           {u"Num", Testo},        {u"CAP", Formula},
+    {u"CodFisc", Formula},     {u"PIva", Formula},     {u"Attivita", Attivita},
+    {u"TipoSocio", TipoSocio}, {u"Ateco2007", Testo},  {u"Descrizione", Testo},
+    {u"DataAdesione", Data},   {u"FlagAttivo", Croce}, {u"DataCess", Data},
+    {u"FlagPrivato", Croce},   {u"IdDittaRif", Numero}, {u"ProgrLibro", Numero},
+    {u"DataStampa", Data},     {u"Note", Testo}};
+
+std::vector<std::pair<int, Tipo>> Indici(const QSqlRecord& r)
+{
     std::vector<std::pair<int, Tipo>> indici;
-    for (const auto& [nome, tipo] : colonne) {
+    for (const auto& [nome, tipo] : kColonne) {
         const int i = r.indexOf(QString::fromUtf16(nome));
         if (i < 0)
             throw ErroreDb(u"Colonna mancante: "_s + QString::fromUtf16(nome));
         indici.emplace_back(i, tipo);
     }
+    return indici;
+}
+
+QString TestoTabella(const QVariant& v, const Tabella& t)
+{
+    if (v.isNull())
+        return {};
+    const int n = v.toInt();
+    return n >= 0 && n <= 100 ? t[size_t(n)] : QString();
+}
+} // namespace
+
+QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                    const Tabella& attivita)
+{
+    QSqlQuery query = ApriQuery(db, q);
+    const auto indici = Indici(query.record());
 
     QString testo;
     testo.reserve(1 << 20);
@@ -195,6 +214,7 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
             const QVariant v = query.value(i);
             switch (tipo) {
             case Testo:
+            case Numero:
                 if (!v.isNull())
                     testo += CampoFoglio::Campo(v.toString());
                 break;
@@ -206,14 +226,11 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                 testo += CampoFoglio::Campo(v.toString(), CampoFoglio::Forma::Codice);
                 break;
             case Attivita:
-            case TipoSocio: {
-                if (v.isNull())
-                    break;
-                const int n = v.toInt();
-                if (n >= 0 && n <= 100)
-                    testo += CampoFoglio::Campo((tipo == Attivita ? attivita : tipi)[size_t(n)]);
+                testo += CampoFoglio::Campo(TestoTabella(v, attivita));
                 break;
-            }
+            case TipoSocio:
+                testo += CampoFoglio::Campo(TestoTabella(v, tipi));
+                break;
             case Croce:
                 if (v.toInt() != 0)
                     testo += u'X';
@@ -223,6 +240,72 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
         testo += u"\r\n"_s;
     }
     return testo;
+}
+
+void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                const Tabella& attivita, const QString& percorso, const QString& sezione,
+                const QDateTime& quando)
+{
+    using FoglioXlsx::Tipo;
+    QList<FoglioXlsx::Colonna> colonne;
+    const QStringList titoli = IntestazioneExport.split(u'\t');
+    for (qsizetype c = 0; c < titoli.size(); ++c) {
+        const auto tipo = kColonne[c].second;
+        const QStringView nome = kColonne[c].first;
+        colonne.append({titoli[c], tipo == Numero        ? Tipo::Intero
+                                   : tipo == Data        ? Tipo::Data
+                                   : tipo == Formula     ? Tipo::Codice
+                                   : tipo == Croce       ? Tipo::SiNo
+                                   : nome == u"Ateco2007" ? Tipo::Codice
+                                                          : Tipo::Testo});
+    }
+    QString scelte = q.StatoAss + u", "_s + q.TipologiaAss;
+    if (!q.RangeDate.isEmpty())
+        scelte += u", "_s + q.RangeDate;
+    scelte += u", "_s + q.Ordine;
+    FoglioXlsx::Scrittura x(percorso, u"Associati"_s, colonne,
+                            {u"Lista anagrafica associati"_s, sezione, scelte, quando});
+    QSqlQuery query = ApriQuery(db, q);
+    const auto indici = Indici(query.record());
+    if (!x.apri())
+        throw ErroreDb(x.errore());
+    while (query.next()) {
+        int c = 0;
+        for (const auto& [i, tipo] : indici) {
+            const QVariant v = query.value(i);
+            switch (tipo) {
+            case Testo:
+            case Formula:
+                x.testo(c, v.toString());
+                break;
+            case Numero: {
+                bool ok = false;
+                const qlonglong n = v.toLongLong(&ok);
+                if (ok)
+                    x.numero(c, double(n));
+                else
+                    x.testo(c, v.toString());
+                break;
+            }
+            case Data:
+                x.data(c, QDate::fromString(v.toString(), Qt::ISODate));
+                break;
+            case Attivita:
+                x.testo(c, TestoTabella(v, attivita));
+                break;
+            case TipoSocio:
+                x.testo(c, TestoTabella(v, tipi));
+                break;
+            case Croce:
+                x.siNo(c, v.toInt() != 0);
+                break;
+            }
+            ++c;
+        }
+        x.fineRiga();
+    }
+    if (!x.conferma())
+        throw ErroreDb(x.errore());
 }
 
 QString ScriviExport(const QString& percorso, const QString& testo)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -81,6 +82,16 @@ inline const QString NomeFileExport = QStringLiteral("Lista_anagrafica_corvalesi
 // that a multi-line note stays in its row and column.
 QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                     const Tabella& attivita);
+
+inline const QString NomeFileXlsx = QStringLiteral("Lista_anagrafica_corvalesi.xlsx");
+
+// The same rows and columns as a spreadsheet file: codes as text, dates as dates, member and
+// book numbers as numbers, flags as "Sì"/"No"; the section, the choices and the time in the
+// document's properties. Throws ErroreDb with the reason (naming the file) when it cannot be
+// written; the earlier file then stays.
+void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                const Tabella& attivita, const QString& percorso, const QString& sezione,
+                const QDateTime& quando);
 
 // Writes the text in Windows-1252, the earlier file kept on failure; throws ErroreDb with the
 // reason when the file cannot be written. Returns the warning for rows whose text the code

@@ -80,12 +80,16 @@ TFListaAnagSoci::TFListaAnagSoci(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys
     stampa->setObjectName(u"BtnStampa"_s);
     auto* esporta = new QPushButton(u"Esporta Lista Anagrafica"_s, this);
     esporta->setObjectName(u"BtnEsporta"_s);
+    auto* xlsx = new QPushButton(u"Esporta come foglio di calcolo (.xlsx)"_s, this);
+    xlsx->setObjectName(u"BtnEsportaXlsx"_s);
     bottoni->addStretch();
     bottoni->addWidget(stampa);
     bottoni->addWidget(esporta);
+    bottoni->addWidget(xlsx);
     principale->addLayout(bottoni);
     connect(stampa, &QPushButton::clicked, this, &TFListaAnagSoci::StampaClick);
     connect(esporta, &QPushButton::clicked, this, &TFListaAnagSoci::EsportaClick);
+    connect(xlsx, &QPushButton::clicked, this, &TFListaAnagSoci::EsportaXlsxClick);
 
     try {
         m_tipi = ListaAnag::CaricaTesti(m_dm.soci(), u"TIPOLSA"_s);
@@ -154,6 +158,32 @@ void TFListaAnagSoci::EsportaClick()
                              u"possesso"_s);
         if (!inesatte.isEmpty())
             m_dialoghi.avviso(inesatte);
+    } catch (const ErroreDb& e) {
+        m_dialoghi.attesa(false);
+        m_dialoghi.errore(e.testo());
+    }
+}
+
+void TFListaAnagSoci::EsportaXlsxClick()
+{
+    if (!EsciData(DaData) || !EsciData(AData))
+        return;
+    try {
+        const ListaAnag::Query q = ListaAnag::CostruisciQuery(filtri());
+        const QString file = m_dialoghi.scegliFileDaSalvare(
+            u"Esporta come foglio di calcolo"_s, m_dm.percorso(ListaAnag::NomeFileXlsx),
+            u"Foglio di calcolo (*.xlsx)"_s);
+        if (file.isEmpty())
+            return;
+        const QString nome =
+            file.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? file : file + u".xlsx"_s;
+        m_dialoghi.attesa(true);
+        ListaAnag::ScriviXlsx(m_dm.soci(), q, m_tipi, m_attivita, nome,
+                              ListaAnag::DescrizioneCst(m_dati), QDateTime::currentDateTime());
+        m_dialoghi.attesa(false);
+        m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
+                             u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
+                             u"programmi in vostro possesso"_s);
     } catch (const ErroreDb& e) {
         m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());

@@ -22,6 +22,8 @@ public:
     ListaAnag::Filtri filtri() const;
     void StampaClick();
     void EsportaClick();
+    // "Esporta come foglio di calcolo (.xlsx)": the same list with typed cells.
+    void EsportaXlsxClick();
 
 private:
     bool EsciData(CampoData* campo);

@@ -1,6 +1,7 @@
 #include "ListaRicev.h"
 
 #include "data/CampoFoglio.h"
+#include "data/FoglioXlsx.h"
 #include "data/Importo.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
@@ -45,23 +46,25 @@ QStringList Anni(int annoCorrente)
     return a;
 }
 
-QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
-{
-    static const QSet<QString> importi = {u"quotaass"_s,   u"quotaint"_s,     u"quotasupp"_s,
-                                          u"quotaASL"_s,   u"quotastraord"_s, u"quotavisto"_s,
-                                          u"quotaassev"_s, u"quotaaltro"_s};
-    static const QSet<QString> siNo = {u"VCUnico"_s, u"FlagVariato"_s};
-    static const QSet<QString> codici = {u"CodFisc"_s, u"PIva"_s};
-    using CampoFoglio::Quotato;
+namespace {
+const QSet<QString> kImporti = {u"quotaass"_s,   u"quotaint"_s,     u"quotasupp"_s,
+                                u"quotaASL"_s,   u"quotastraord"_s, u"quotavisto"_s,
+                                u"quotaassev"_s, u"quotaaltro"_s};
+const QSet<QString> kSiNo = {u"VCUnico"_s, u"FlagVariato"_s};
+const QSet<QString> kCodici = {u"CodFisc"_s, u"PIva"_s};
+const QSet<QString> kInteri = {u"idsocio"_s, u"Anno"_s, u"NumSoci"_s, u"AssevVolume"_s};
 
+// The list's statement run, and where each column of the list is in its rows. The joined
+// names come last in the row, so the member's columns win over any same-named column of
+// the receipt.
+QSqlQuery Apri(const QSqlDatabase& db, const QString& anno, Ordine ordine, std::vector<int>& indici)
+{
     QSqlQuery q = Sql::prepara(db, Statement(ordine));
     q.setForwardOnly(true);
     q.bindValue(u":panno"_s, anno);
     Sql::esegui(q);
-    // The joined names come last in the row, so the member's columns win over any
-    // same-named column of the receipt.
     const QSqlRecord r = q.record();
-    std::vector<int> indici;
+    indici.clear();
     for (const QString& c : Colonne) {
         int i = -1;
         for (int k = r.count() - 1; k >= 0; --k)
@@ -73,6 +76,15 @@ QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
             throw ErroreDb(u"Colonna mancante: "_s + c);
         indici.push_back(i);
     }
+    return q;
+}
+} // namespace
+
+QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
+{
+    using CampoFoglio::Quotato;
+    std::vector<int> indici;
+    QSqlQuery q = Apri(db, anno, ordine, indici);
 
     QString testo = Titoli.join(u'\t') + u"\r\n"_s;
     while (q.next()) {
@@ -80,9 +92,9 @@ QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
             const QVariant v = q.value(indici[size_t(n)]);
             if (!v.isNull()) {
                 const QString& c = Colonne[n];
-                if (importi.contains(c))
+                if (kImporti.contains(c))
                     testo += Quotato(Importo::daDb(v).testoSemplice());
-                else if (siNo.contains(c))
+                else if (kSiNo.contains(c))
                     testo += Quotato(v.toInt() != 0 ? u"True"_s : u"False"_s);
                 else if (c == u"Dataricev"_s) {
                     const QDate d = Sql::data(v);
@@ -91,7 +103,7 @@ QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
                     // Quoted values still read as numbers: the codes go as formulas, which
                     // keep their leading zeros, and so does any other text a spreadsheet
                     // would not keep as it is.
-                    testo += CampoFoglio::Campo(v.toString(), codici.contains(c)
+                    testo += CampoFoglio::Campo(v.toString(), kCodici.contains(c)
                                                                   ? CampoFoglio::Forma::Codice
                                                                   : CampoFoglio::Forma::Quotato);
             }
@@ -100,6 +112,64 @@ QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
         testo += u"\r\n"_s;
     }
     return testo;
+}
+
+void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
+                const QString& percorso, const QString& sezione, const QDateTime& quando)
+{
+    using FoglioXlsx::Tipo;
+    QList<FoglioXlsx::Colonna> colonne;
+    for (qsizetype n = 0; n < Colonne.size(); ++n) {
+        const QString& c = Colonne[n];
+        colonne.append({Titoli[n], kImporti.contains(c)  ? Tipo::Importo
+                                   : kSiNo.contains(c)   ? Tipo::SiNo
+                                   : kInteri.contains(c) ? Tipo::Intero
+                                   : c == u"Dataricev"_s ? Tipo::Data
+                                   : kCodici.contains(c) || c == u"NumRicev"_s ? Tipo::Codice
+                                                                              : Tipo::Testo});
+    }
+    std::vector<int> indici;
+    QSqlQuery q = Apri(db, anno, ordine, indici);
+    const QString ordini[] = {u"per codice associato"_s, u"per ragione sociale"_s,
+                              u"per partita IVA"_s};
+    FoglioXlsx::Scrittura x(percorso, u"Ricevute "_s + anno, colonne,
+                            {u"Lista ricevute "_s + anno, sezione,
+                             u"Ricevute dell'anno "_s + anno + u", "_s + ordini[int(ordine)],
+                             quando});
+    if (!x.apri())
+        throw ErroreDb(x.errore());
+    while (q.next()) {
+        for (int n = 0; n < colonne.size(); ++n) {
+            const QVariant v = q.value(indici[size_t(n)]);
+            if (v.isNull())
+                continue;
+            switch (colonne[n].tipo) {
+            case Tipo::Importo:
+                x.numero(n, Importo::daDb(v).euro());
+                break;
+            case Tipo::SiNo:
+                x.siNo(n, v.toInt() != 0);
+                break;
+            case Tipo::Data:
+                x.data(n, Sql::data(v));
+                break;
+            case Tipo::Intero: {
+                bool ok = false;
+                const qlonglong i = v.toLongLong(&ok);
+                if (ok)
+                    x.numero(n, double(i));
+                else
+                    x.testo(n, v.toString());
+                break;
+            }
+            default:
+                x.testo(n, v.toString());
+            }
+        }
+        x.fineRiga();
+    }
+    if (!x.conferma())
+        throw ErroreDb(x.errore());
 }
 
 QString Scrivi(const QString& percorso, const QString& testo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,13 @@ inline const QString NomeFile = QStringLiteral("ricev_x_anno.xls");
 // Null is nothing; the fiscal code and VAT number, and any text a spreadsheet would turn
 // into a number or a formula, are written as a formula yielding the text. Throws ErroreDb.
 QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine);
+
+// The same list as a spreadsheet file with typed cells: codes and receipt numbers as text,
+// the date as a date, amounts as numbers with two decimals, flags as "Sì"/"No"; the section,
+// the year and the time in the document's properties. Throws ErroreDb with the reason
+// (naming the file) when it cannot be written; the earlier file then stays.
+void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
+                const QString& percorso, const QString& sezione, const QDateTime& quando);
 
 // Writes it in Windows-1252, the earlier file kept on failure; throws ErroreDb with the
 // reason when the file cannot be written. Returns the warning for rows whose text the code

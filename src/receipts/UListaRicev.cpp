@@ -1,5 +1,6 @@
 #include "UListaRicev.h"
 
+#include "data/DatiSys.h"
 #include "data/Dialoghi.h"
 #include "data/Importo.h"
 #include "data/Sql.h"
@@ -43,8 +44,9 @@ public:
 };
 } // namespace
 
-TFListaRicev::TFListaRicev(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi)
+TFListaRicev::TFListaRicev(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent,
+                           const TDatiSys* dati)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati)
 {
     setObjectName(u"FListaRicev"_s);
     setWindowTitle(u"Lista Ricevute"_s);
@@ -75,8 +77,11 @@ TFListaRicev::TFListaRicev(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
     conferma->setObjectName(u"BtnConferma"_s);
     auto* esporta = new QPushButton(u"Esporta Lista"_s, this);
     esporta->setObjectName(u"BtnEsporta"_s);
+    auto* xlsx = new QPushButton(u"Esporta come foglio di calcolo (.xlsx)"_s, this);
+    xlsx->setObjectName(u"BtnEsportaXlsx"_s);
     alto->addWidget(conferma);
     alto->addWidget(esporta);
+    alto->addWidget(xlsx);
     principale->addLayout(alto);
 
     m_lista = new ModelloRicevute(this);
@@ -89,6 +94,7 @@ TFListaRicev::TFListaRicev(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
     Finestra::Ricorda(this, objectName(), QSize(900, 500), {griglia->horizontalHeader()});
     connect(conferma, &QPushButton::clicked, this, &TFListaRicev::ConfermaClick);
     connect(esporta, &QPushButton::clicked, this, &TFListaRicev::EsportaClick);
+    connect(xlsx, &QPushButton::clicked, this, &TFListaRicev::EsportaXlsxClick);
 }
 
 ListaRicev::Ordine TFListaRicev::ordine() const
@@ -152,6 +158,38 @@ void TFListaRicev::EsportaClick()
         m_lista->clear();
         m_caricata = false;
         accept();
+    } catch (const ErroreDb& e) {
+        m_dialoghi.attesa(false);
+        m_dialoghi.errore(e.testo());
+    }
+}
+
+void TFListaRicev::EsportaXlsxClick()
+{
+    if (!m_caricata) {
+        m_dialoghi.errore(u"Nessuna lista caricata: premere prima \"Conferma\"."_s);
+        return;
+    }
+    try {
+        const QString file = m_dialoghi.scegliFileDaSalvare(
+            u"Esporta come foglio di calcolo"_s,
+            m_dm.percorso(u"ricevute_"_s + m_anno + u".xlsx"_s), u"Foglio di calcolo (*.xlsx)"_s);
+        if (file.isEmpty())
+            return;
+        const QString nome =
+            file.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? file : file + u".xlsx"_s;
+        m_dialoghi.attesa(true);
+        QString sezione;
+        if (m_dati)
+            sezione = m_dati->CodCst.isEmpty()
+                          ? m_dati->NominativoSez
+                          : m_dati->NominativoCst + u"  (Cod."_s + m_dati->CodCst + u')';
+        ListaRicev::ScriviXlsx(m_dm.soci(), m_anno, m_ordine, nome, sezione,
+                               QDateTime::currentDateTime());
+        m_dialoghi.attesa(false);
+        m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
+                             u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
+                             u"programmi in vostro possesso"_s);
     } catch (const ErroreDb& e) {
         m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());

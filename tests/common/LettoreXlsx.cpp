@@ -25,7 +25,7 @@ bool LeggiXlsx(const QString& percorso, FileXlsx& file, QString* errore)
     file = {};
     file.proprieta = doc[u"proprieta"_s].toObject();
     for (const QJsonValue f : doc[u"fogli"_s].toArray()) {
-        FoglioXlsx foglio;
+        FoglioLetto foglio;
         foglio.nome = f[u"nome"_s].toString();
         foglio.blocco = f[u"blocco"_s].toString();
         foglio.larghezze = f[u"larghezze"_s].toObject();

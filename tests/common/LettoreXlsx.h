@@ -15,7 +15,7 @@ struct CellaXlsx
     bool grassetto = false;
 };
 
-struct FoglioXlsx
+struct FoglioLetto
 {
     QString nome;
     QString blocco; // first cell below and right of the frozen panes ("A2"), or empty
@@ -26,7 +26,7 @@ struct FoglioXlsx
 struct FileXlsx
 {
     QJsonObject proprieta;
-    QVector<FoglioXlsx> fogli;
+    QVector<FoglioLetto> fogli;
 };
 
 // False with the reader's error in *errore.

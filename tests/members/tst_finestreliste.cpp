@@ -82,6 +82,24 @@ private slots:
         QCOMPARE(righe.count("\r\n"), 2); // heading and Gamma Snc
         QVERIFY(righe.contains("Gamma Snc"));
         QVERIFY(d.testi(u"messaggio"_s).value(0).startsWith(u"E' stato creato il file "_s));
+
+        // The spreadsheet file, ".xlsx" added; a folder that is not there names the file.
+        d.azzera();
+        d.fileScelti = {tmp.filePath(u"lista"_s)};
+        Controllo<QPushButton>(w, u"BtnEsportaXlsx"_s)->click();
+        QVERIFY(QFile::exists(tmp.filePath(u"lista.xlsx"_s)));
+        QCOMPARE(d.testi(u"messaggio"_s),
+                 QStringList{u"E' stato creato il file "_s + tmp.filePath(u"lista.xlsx"_s) +
+                             u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
+                             u"programmi in vostro possesso"_s});
+        d.azzera();
+        d.fileScelti = {tmp.filePath(u"manca/lista.xlsx"_s)};
+        Controllo<QPushButton>(w, u"BtnEsportaXlsx"_s)->click();
+        QCOMPARE(d.testi(u"errore"_s),
+                 QStringList{u"Impossibile scrivere il file "_s +
+                             tmp.filePath(u"manca/lista.xlsx"_s) +
+                             u": la cartella non esiste."_s});
+        QVERIFY(d.testi(u"messaggio"_s).isEmpty());
     }
 
     void libroSoci()

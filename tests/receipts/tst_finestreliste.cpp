@@ -71,6 +71,15 @@ private slots:
         QCOMPARE(m->index(0, primaColonna).data().toInt(), 2); // Alfa Snc
         QCOMPARE(m->index(1, primaColonna).data().toInt(), 1);
 
+        // The spreadsheet file of the list loaded, where the clerk chooses; the window stays.
+        d.azzera();
+        d.fileScelti = {p.dm().percorso(u"ricevute"_s)};
+        Controllo<QPushButton>(w, u"BtnEsportaXlsx"_s)->click();
+        QVERIFY2(d.testi(u"errore"_s).isEmpty(), qPrintable(d.testi(u"errore"_s).join(u'\n')));
+        QVERIFY(QFile::exists(p.dm().percorso(u"ricevute.xlsx"_s)));
+        QVERIFY(d.testi(u"messaggio"_s).value(0).startsWith(u"E' stato creato il file "_s));
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+
         // The export writes the list loaded into the workstation folder and closes.
         d.azzera();
         Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
