@@ -156,8 +156,21 @@ bool Scrittura::apri()
                                        u"la libreria non ha potuto iniziare il file"_s);
         return false;
     }
-    const QByteArray nome = m_foglio.left(31).toUtf8();
+    // A sheet's name: at most 31 characters, none of []:*?/\ and no apostrophe at its ends.
+    QString foglio = m_foglio;
+    for (QChar& c : foglio)
+        if (QStringView(u"[]:*?/\\").contains(c))
+            c = u'-';
+    foglio = foglio.left(31);
+    while (foglio.startsWith(u'\'') || foglio.endsWith(u'\''))
+        foglio = foglio.startsWith(u'\'') ? foglio.mid(1) : foglio.chopped(1);
+    const QByteArray nome = (foglio.trimmed().isEmpty() ? u"Foglio1"_s : foglio).toUtf8();
     m_s->foglio = workbook_add_worksheet(m_s->libro, nome.constData());
+    if (!m_s->foglio) {
+        m_errore = messaggioTemporaneo(m_percorso, m_s->cartella.path(),
+                                       u"nome del foglio non valido"_s);
+        return false;
+    }
 
     m_s->intestazione = workbook_add_format(m_s->libro);
     format_set_bold(m_s->intestazione);

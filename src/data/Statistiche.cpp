@@ -1,5 +1,6 @@
 #include "Statistiche.h"
 
+#include "FoglioXlsx.h"
 #include "Sql.h"
 
 #include <QLocale>
@@ -31,6 +32,26 @@ QString Tabella::TestoTsv() const
         t += u"\r\n"_s;
     }
     return t;
+}
+
+void Tabella::ScriviXlsx(const QString& percorso, const QString& sezione,
+                         const QDateTime& quando) const
+{
+    QList<FoglioXlsx::Colonna> colonne{{intestazione, FoglioXlsx::Tipo::Testo}};
+    for (const QString& s : serie)
+        colonne.append({s, importi ? FoglioXlsx::Tipo::Importo : FoglioXlsx::Tipo::Intero});
+    FoglioXlsx::Scrittura x(percorso, titolo, colonne, {titolo, sezione, QString(), quando});
+    if (!x.apri())
+        throw ErroreDb(x.errore());
+    for (const Riga& r : righe) {
+        x.testo(0, r.etichetta);
+        for (size_t c = 0; c < r.valori.size(); ++c)
+            x.numero(int(c) + 1, importi ? Importo::daDecimillesimi(r.valori[c]).euro()
+                                         : double(r.valori[c]));
+        x.fineRiga();
+    }
+    if (!x.conferma())
+        throw ErroreDb(x.errore());
 }
 
 std::vector<Tabella::Riga> Tabella::righeGrafico() const

@@ -3,6 +3,7 @@
 #include "Importo.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,11 @@ struct Tabella
     // Tab-separated text: the titles, then one line per row (amounts "1234,56", counts in
     // digits), CR LF line ends.
     QString TestoTsv() const;
+    // The table as a spreadsheet file: labels as text, figures as numbers (amounts with two
+    // decimals); the section and the time in its properties. Throws ErroreDb with the reason
+    // (naming the file); the earlier file then stays.
+    void ScriviXlsx(const QString& percorso, const QString& sezione,
+                    const QDateTime& quando) const;
     // The rows the chart draws (without the total).
     std::vector<Riga> righeGrafico() const;
     // Appends the total row (sum of every column of the rows so far).

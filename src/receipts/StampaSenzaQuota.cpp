@@ -2,6 +2,8 @@
 
 #include "RegoleRicevute.h"
 #include "data/DatiSys.h"
+#include "data/FoglioXlsx.h"
+#include "data/Sql.h"
 #include "data/Statistiche.h"
 #include "report/Elenco.h"
 #include "report/Renderer.h"
@@ -195,6 +197,51 @@ QString TestoExport(const std::vector<Riga>& righe, const QuoteAnno& anno,
         t += c.join(u'\t') + u"\r\n"_s;
     }
     return t;
+}
+
+void ScriviXlsx(const std::vector<Riga>& righe, const QuoteAnno& anno,
+                const QuoteAnno& precedente, const Titoli& titoli, const QString& sezione,
+                const QDateTime& quando, const QString& percorso)
+{
+    using FoglioXlsx::Tipo;
+    const Tipo tipi[] = {Tipo::Intero, Tipo::Testo,  Tipo::Testo,  Tipo::Testo,
+                         Tipo::Testo,  Tipo::Codice, Tipo::Testo,  Tipo::Testo,
+                         Tipo::Codice, Tipo::Codice, Tipo::Testo,  Tipo::Data,
+                         Tipo::Testo,  Tipo::Intero, Tipo::Importo, Tipo::Importo};
+    QList<FoglioXlsx::Colonna> colonne;
+    const QStringList titoliColonne = IntestazioneExport.split(u'\t');
+    for (qsizetype c = 0; c < titoliColonne.size(); ++c)
+        colonne.append({titoliColonne[c], tipi[c]});
+    QStringList scelte{titoli.Anni, titoli.Tipologia, titoli.Comune};
+    if (!titoli.Adesioni.isEmpty())
+        scelte << titoli.Adesioni;
+    scelte << titoli.Ordine;
+    FoglioXlsx::Scrittura x(percorso, u"Senza quota"_s, colonne,
+                            {u"Associati senza quota"_s, sezione, scelte.join(u", "_s), quando});
+    if (!x.apri())
+        throw ErroreDb(x.errore());
+    for (const Riga& r : righe) {
+        const Dovuto d = DovutoDi(r, anno, precedente);
+        const auto totale = d.totale();
+        x.numero(0, r.IDSocio);
+        const QString testi[] = {r.Ditta, r.NomeCognome, r.Via, r.Num, r.CAP, r.Comune, r.Prov,
+                                 r.CodFisc, r.PIva, Statistiche::NomeTipo(r.TipoSocio)};
+        for (int c = 0; c < 10; ++c)
+            x.testo(c + 1, testi[c]);
+        x.data(11, r.DataAdesione);
+        x.testo(12, d.anni());
+        if (!r.UltimoAnno.isEmpty()) {
+            bool ok = false;
+            const int a = r.UltimoAnno.toInt(&ok);
+            ok ? x.numero(13, a) : x.testo(13, r.UltimoAnno);
+            x.numero(14, r.UltimoImporto.euro());
+        }
+        if (totale)
+            x.numero(15, totale->euro());
+        x.fineRiga();
+    }
+    if (!x.conferma())
+        throw ErroreDb(x.errore());
 }
 
 Report::Documento StampaElenco(const std::vector<Riga>& righe, const Titoli& titoli,

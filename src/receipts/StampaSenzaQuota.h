@@ -67,6 +67,13 @@ extern const QString IntestazioneExport;
 QString TestoExport(const std::vector<Riga>& righe, const QuoteAnno& anno,
                     const QuoteAnno& precedente);
 
+// The same list as a spreadsheet file with typed cells (codes as text, dates, amounts,
+// years as numbers); the section, the choices and the time in its properties. Throws
+// ErroreDb with the reason (naming the file); the earlier file then stays.
+void ScriviXlsx(const std::vector<Riga>& righe, const QuoteAnno& anno,
+                const QuoteAnno& precedente, const Titoli& titoli, const QString& sezione,
+                const QDateTime& quando, const QString& percorso);
+
 // The banded list: headings, one band per member, count and total due at the end.
 Report::Documento StampaElenco(const std::vector<Riga>& righe, const Titoli& titoli,
                                const TDatiSys& dati, const QuoteAnno& anno,

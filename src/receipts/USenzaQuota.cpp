@@ -223,11 +223,13 @@ TFSenzaQuota::TFSenzaQuota(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati
     stampa->setObjectName(u"BtnStampa"_s);
     auto* esporta = new QPushButton(u"&Esporta Lista"_s, this);
     esporta->setObjectName(u"BtnEsporta"_s);
+    auto* xlsx = new QPushButton(u"Esporta come &foglio di calcolo (.xlsx)"_s, this);
+    xlsx->setObjectName(u"BtnEsportaXlsx"_s);
     auto* solleciti = new QPushButton(u"&Lettere di sollecito (PDF)"_s, this);
     solleciti->setObjectName(u"BtnSolleciti"_s);
     auto* chiudi = new QPushButton(u"C&hiudi"_s, this);
     chiudi->setObjectName(u"BtnChiudi"_s);
-    for (auto* b : {stampa, esporta, solleciti, chiudi}) {
+    for (auto* b : {stampa, esporta, xlsx, solleciti, chiudi}) {
         b->setAutoDefault(false);
         basso->addWidget(b);
     }
@@ -249,6 +251,7 @@ TFSenzaQuota::TFSenzaQuota(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati
     });
     connect(stampa, &QPushButton::clicked, this, &TFSenzaQuota::StampaClick);
     connect(esporta, &QPushButton::clicked, this, &TFSenzaQuota::EsportaClick);
+    connect(xlsx, &QPushButton::clicked, this, &TFSenzaQuota::EsportaXlsxClick);
     connect(solleciti, &QPushButton::clicked, this, &TFSenzaQuota::SollecitiClick);
     connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -363,13 +366,43 @@ void TFSenzaQuota::EsportaClick()
         nome, SenzaQuota::TestoExport(righe(), m_quote, m_quotePrec), &errore);
     m_dialoghi.attesa(false);
     if (!ok) {
-        m_dialoghi.errore(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(nome) +
-                          u": "_s + errore);
+        // The reason already names the file.
+        m_dialoghi.errore(errore);
         return;
     }
     m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
                          u"; potete aprirlo con Microsoft Excel o altri programmi in vostro "
                          u"possesso"_s);
+}
+
+void TFSenzaQuota::EsportaXlsxClick()
+{
+    if (!EsciData(DaData) || !EsciData(AData) || !Aggiorna())
+        return;
+    const QString file = m_dialoghi.scegliFileDaSalvare(
+        u"Esporta come foglio di calcolo"_s,
+        m_dm.percorso(QString(SenzaQuota::NomeFileExport).replace(u".xls"_s, u".xlsx"_s)),
+        u"Foglio di calcolo (*.xlsx)"_s);
+    if (file.isEmpty())
+        return;
+    const QString nome =
+        file.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? file : file + u".xlsx"_s;
+    try {
+        m_dialoghi.attesa(true);
+        const QString sezione =
+            m_dati.CodCst.isEmpty() ? m_dati.NominativoSez
+                                    : m_dati.NominativoCst + u"  (Cod."_s + m_dati.CodCst + u')';
+        SenzaQuota::ScriviXlsx(righe(), m_quote, m_quotePrec, SenzaQuota::TitoliDi(filtri()),
+                               sezione, QDateTime::currentDateTime(), nome);
+        m_dialoghi.attesa(false);
+    } catch (const ErroreDb& e) {
+        m_dialoghi.attesa(false);
+        m_dialoghi.errore(e.testo());
+        return;
+    }
+    m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
+                         u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
+                         u"programmi in vostro possesso"_s);
 }
 
 void TFSenzaQuota::SollecitiClick()

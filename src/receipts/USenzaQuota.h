@@ -38,6 +38,8 @@ public:
     bool Aggiorna();
     void StampaClick();
     void EsportaClick();
+    // "Esporta come foglio di calcolo (.xlsx)": the list with typed cells.
+    void EsportaXlsxClick();
     void SollecitiClick();
 
 private:

@@ -247,9 +247,11 @@ TFStatistiche::TFStatistiche(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& da
     pdf->setObjectName(u"BtnPdf"_s);
     auto* testo = new QPushButton(u"Esporta t&esto"_s, this);
     testo->setObjectName(u"BtnTesto"_s);
+    auto* xlsx = new QPushButton(u"Esporta come &foglio di calcolo (.xlsx)"_s, this);
+    xlsx->setObjectName(u"BtnEsportaXlsx"_s);
     auto* chiudi = new QPushButton(u"C&hiudi"_s, this);
     chiudi->setObjectName(u"BtnChiudi"_s);
-    for (auto* b : {png, pdf, testo, chiudi}) {
+    for (auto* b : {png, pdf, testo, xlsx, chiudi}) {
         b->setAutoDefault(false);
         basso->addWidget(b);
     }
@@ -259,6 +261,7 @@ TFStatistiche::TFStatistiche(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& da
     connect(png, &QPushButton::clicked, this, &TFStatistiche::EsportaPngClick);
     connect(pdf, &QPushButton::clicked, this, &TFStatistiche::EsportaPdfClick);
     connect(testo, &QPushButton::clicked, this, &TFStatistiche::EsportaTestoClick);
+    connect(xlsx, &QPushButton::clicked, this, &TFStatistiche::EsportaXlsxClick);
     connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
 
     Aggiorna();
@@ -427,11 +430,33 @@ void TFStatistiche::EsportaTestoClick()
     const QString nome = file.endsWith(u".xls"_s, Qt::CaseInsensitive) ? file : file + u".xls"_s;
     QString errore;
     if (!TestoAnsi::scriviFile(nome, m_tabelle[size_t(corrente())].TestoTsv(), &errore)) {
-        m_dialoghi.errore(u"Impossibile scrivere il file "_s + QDir::toNativeSeparators(nome) +
-                          u": "_s + errore);
+        // The reason already names the file.
+        m_dialoghi.errore(errore);
         return;
     }
     m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
                          u"; potete aprirlo con Microsoft Excel o altri programmi in vostro "
                          u"possesso"_s);
+}
+
+void TFStatistiche::EsportaXlsxClick()
+{
+    const QString file = m_dialoghi.scegliFileDaSalvare(
+        u"Esporta come foglio di calcolo"_s, nomeFile(u"xlsx"_s), u"Foglio di calcolo (*.xlsx)"_s);
+    if (file.isEmpty())
+        return;
+    const QString nome =
+        file.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? file : file + u".xlsx"_s;
+    try {
+        const QString sezione =
+            m_dati.CodCst.isEmpty() ? m_dati.NominativoSez
+                                    : m_dati.NominativoCst + u"  (Cod."_s + m_dati.CodCst + u')';
+        m_tabelle[size_t(corrente())].ScriviXlsx(nome, sezione, QDateTime::currentDateTime());
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
+        return;
+    }
+    m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
+                         u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
+                         u"programmi in vostro possesso"_s);
 }

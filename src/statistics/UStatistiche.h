@@ -55,6 +55,8 @@ public:
     void EsportaPngClick();
     void EsportaPdfClick();
     void EsportaTestoClick();
+    // "Esporta come foglio di calcolo (.xlsx)": the table of the page shown.
+    void EsportaXlsxClick();
 
 private:
     QString nomeFile(const QString& estensione) const;

@@ -79,6 +79,11 @@ private slots:
         ListaRicev::ScriviXlsx(p.db(), u"2025"_s, ListaRicev::Ordine::Codice, ricevute, sezione,
                                quando);
 
+        // Kept for a look in a spreadsheet when asked, as the window pictures are.
+        if (const QString copia = qEnvironmentVariable("CORVALESI_SCHERMATE"); !copia.isEmpty())
+            for (const QString& f : {soci, ricevute})
+                QFile::copy(f, copia + u'/' + QFileInfo(f).fileName());
+
         const struct
         {
             QString file;

@@ -1,5 +1,6 @@
 #include "common/Controlli.h"
 #include "common/DialoghiScriptati.h"
+#include "common/LettoreXlsx.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "common/SezioneCampione.h"
@@ -125,6 +126,43 @@ private slots:
                  QStringList{u"E' stato creato il file "_s + a.file(u"lista.xls"_s) +
                              u"; potete aprirlo con Microsoft Excel o altri programmi in vostro "
                              u"possesso"_s});
+    }
+
+    // The same list as a spreadsheet file, cells typed.
+    void esportazioneXlsx()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFSenzaQuota w(a.p.dm(), a.d, a.dati);
+        Controllo<QCheckBox>(w, u"ChkAnnoPrec"_s)->setChecked(true);
+        a.d.fileScelti << a.file(u"lista"_s);
+        Controllo<QPushButton>(w, u"BtnEsportaXlsx"_s)->click();
+        QVERIFY2(a.d.testi(u"errore"_s).isEmpty(), qPrintable(a.d.tutti().join(u'\n')));
+        FileXlsx x;
+        QString errore;
+        QVERIFY2(LeggiXlsx(a.file(u"lista.xlsx"_s), x, &errore), qPrintable(errore));
+        const auto& righe = x.fogli.value(0).righe;
+        QCOMPARE(righe.size(), 6);
+        QStringList titoli;
+        for (const CellaXlsx& c : righe[0])
+            titoli << c.valore.toString();
+        QCOMPARE(titoli.join(u'\t'), kIntestazione.chopped(2));
+        // Gamma: quoted name, codes as text, date, last year and amounts as numbers.
+        const auto& g = righe[2];
+        QCOMPARE(g[0].valore.toInt(), 3);
+        QCOMPARE(g[1].valore.toString(), u"\"Gamma\" S.r.l."_s);
+        QCOMPARE(g[5].tipo + g[5].valore.toString() + g[5].formato, u"s47121@"_s);
+        QCOMPARE(g[8].tipo + g[8].valore.toString(), u"s02345678901"_s);
+        QCOMPARE(g[11].valore.toString(), u"2024-02-15T00:00:00"_s);
+        QCOMPARE(g[12].valore.toString(), u"2025, 2026"_s);
+        QCOMPARE(g[13].tipo + g[13].valore.toString(), u"n2024"_s);
+        QCOMPARE(g[14].valore.toDouble(), 280.0);
+        QCOMPARE(g[15].valore.toDouble(), 570.0);
+        QCOMPARE(g[15].formato, u"#,##0.00"_s);
+        // Delta never paid: no last year, no last fee.
+        QCOMPARE(righe[3][5].valore.toString(), u"00100"_s);
+        QCOMPARE(righe[3][13].tipo + righe[3][14].tipo, QString());
+        QCOMPARE(a.d.testi(u"messaggio"_s).size(), 1);
     }
 
     void esportazioneInCartellaNonScrivibile()

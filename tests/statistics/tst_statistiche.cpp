@@ -1,6 +1,7 @@
 #include "app/GrigliaSoci.h"
 #include "common/Controlli.h"
 #include "common/DialoghiScriptati.h"
+#include "common/LettoreXlsx.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "common/SezioneCampione.h"
@@ -109,6 +110,8 @@ private slots:
         QTest::newRow("png tipologia") << 0 << u"BtnPng"_s << u"tipi.png"_s;
         QTest::newRow("pdf riscossioni") << 3 << u"BtnPdf"_s << u"ricevute.pdf"_s;
         QTest::newRow("testo comuni") << 1 << u"BtnTesto"_s << u"comuni.xls"_s;
+        QTest::newRow("foglio di calcolo riscossioni")
+            << 3 << u"BtnEsportaXlsx"_s << u"ricevute.xlsx"_s;
     }
     void esportazioni()
     {
@@ -135,6 +138,27 @@ private slots:
             QVERIFY2(testo.contains(t.titolo), qPrintable(testo));
             QVERIFY(testo.contains(u"Sezione di Forlì"_s));
             QVERIFY(testo.contains(u"Totale 770,00 0,00 100,00 120,00 0,00 300,00 50,00 4,00"_s));
+        } else if (nome.endsWith(u".xlsx"_s)) {
+            // The table with its figures as numbers, amounts with two decimals.
+            FileXlsx x;
+            QString errore;
+            QVERIFY2(LeggiXlsx(file, x, &errore), qPrintable(errore));
+            QCOMPARE(x.proprieta[u"titolo"_s].toString(), t.titolo);
+            QVERIFY(x.proprieta[u"oggetto"_s].toString().contains(u"Forlì"_s));
+            const auto& righe = x.fogli.value(0).righe;
+            QCOMPARE(righe.size(), qsizetype(t.righe.size()) + 1);
+            QCOMPARE(righe[0][0].valore.toString(), t.intestazione);
+            QCOMPARE(righe[0].size(), t.serie.size() + 1);
+            for (size_t r = 0; r < t.righe.size(); ++r) {
+                QCOMPARE(righe[r + 1][0].valore.toString(), t.righe[r].etichetta);
+                for (size_t c = 0; c < t.righe[r].valori.size(); ++c) {
+                    const CellaXlsx& cella = righe[r + 1][c + 1];
+                    QCOMPARE(cella.tipo, u"n"_s);
+                    QCOMPARE(cella.formato, u"#,##0.00"_s);
+                    QCOMPARE(qRound64(cella.valore.toDouble() * 10000), t.righe[r].valori[c]);
+                }
+            }
+            QCOMPARE(righe.back()[1].valore.toDouble(), 770.0);
         } else {
             QFile f(file);
             QVERIFY(f.open(QIODevice::ReadOnly));
