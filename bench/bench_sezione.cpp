@@ -1050,7 +1050,7 @@ int main(int argc, char** argv)
          [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
         {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s,
          u"s"_s, alPiu(1), u"<= 1 s"_s},
-        {u"Lista associati come foglio .xlsx, 100.000 (base: la lista a tabulazioni)"_s,
+        {u"Lista associati in .xlsx, 100.000 (base: lista a tabulazioni)"_s,
          u"xlsx.nostro"_s, u"export.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
          u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
