@@ -494,6 +494,12 @@ void BM_PacchettoBase(benchmark::State& state)
     const QString cartella = copia(cartellaGrande());
     const QString copiaDb = cartella + u"/copia.sqlite"_s;
     const QString zip = cartella + u"/copia.zip"_s;
+    // The program's own ordering indexes need its collation, which the sqlite3 program lacks;
+    // our package leaves them out of the copy too.
+    esegui(u"sqlite3"_s, {fileDb(cartella), u"drop index if exists soci_attivo_ditta_it; "
+                                            "drop index if exists soci_attivo_nome_it; "
+                                            "drop index if exists soci_ditta_it; "
+                                            "drop index if exists soci_nome_it;"_s});
     std::vector<double> t;
     for (auto _ : state) {
         QFile::remove(copiaDb);

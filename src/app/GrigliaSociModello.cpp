@@ -1,5 +1,6 @@
 #include "GrigliaSociModello.h"
 
+#include "data/OrdineTesti.h"
 #include "data/Sql.h"
 
 #include <QBrush>
@@ -70,6 +71,13 @@ constexpr InfoColonna kInfo[TModelloSoci::NumColonne] = {
 bool perCodice(const QuerySoci& q)
 {
     return q.colonna == u"idsocio"_s;
+}
+
+// The ordering column as the list compares it: names without regard to letter case, for
+// accented letters too (the program's collation and its indexes).
+QString chiaveOrdine(const QuerySoci& q)
+{
+    return perCodice(q) ? q.colonna : q.colonna + u" collate "_s + OrdineTesti::Collazione;
 }
 } // namespace
 
@@ -143,12 +151,19 @@ QString TModelloSoci::dove(const QString& condizione) const
 // row a search or a code led to), comparing (value, code) pairs along the column's index.
 QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
 {
-    const QString& col = m_query.colonna;
-    const QString chiave = perCodice(m_query) ? u"idsocio"_s : u"("_s + col + u", idsocio)"_s;
+    const QString col = chiaveOrdine(m_query);
     const QString crescente =
         u" order by "_s + col + (perCodice(m_query) ? QString() : u", idsocio"_s);
     const QString decrescente =
         u" order by "_s + col + u" desc"_s + (perCodice(m_query) ? QString() : u", idsocio desc"_s);
+    // Rows before and from a known (value, code) pair. Spelled out rather than as a row value,
+    // which SQLite does not match to an index of a collated column.
+    const QString prima = perCodice(m_query) ? u"idsocio < :id"_s
+                                             : col + u" <= :chiave and ("_s + col +
+                                                   u" < :chiave or idsocio < :id)"_s;
+    const QString dopo = perCodice(m_query) ? u"idsocio >= :id"_s
+                                            : col + u" >= :chiave and ("_s + col +
+                                                  u" > :chiave or idsocio >= :id)"_s;
     const int a = qMin(da + quante, m_righe);
 
     const auto leggi = [&](const QString& condizione, const QString& ordine, int limite,
@@ -174,7 +189,6 @@ QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
             out.append(std::move(r));
         }
     };
-    const QString valori = perCodice(m_query) ? u":id"_s : u"(:chiave, :id)"_s;
 
     // The nearest usable starting point: the start, the end, or a known row.
     const Segno* vicino = nullptr;
@@ -197,18 +211,17 @@ QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
         const int r = vicino->riga;
         if (r > da) {
             const int fine = qMin(r, a);
-            QList<Riga> prima;
-            leggi(chiave + u" < "_s + valori, decrescente, fine - da, r - fine, vicino, prima);
-            if (prima.size() == fine - da) {
-                for (qsizetype i = prima.size() - 1; i >= 0; --i)
-                    righe.append(std::move(prima[i]));
+            QList<Riga> avanti;
+            leggi(prima, decrescente, fine - da, r - fine, vicino, avanti);
+            if (avanti.size() == fine - da) {
+                for (qsizetype i = avanti.size() - 1; i >= 0; --i)
+                    righe.append(std::move(avanti[i]));
             } else {
                 vicino = nullptr; // empty sort values in between: read from the start
             }
         }
         if (vicino && r < a)
-            leggi(chiave + u" >= "_s + valori, crescente, a - qMax(r, da), qMax(da - r, 0),
-                  vicino, righe);
+            leggi(dopo, crescente, a - qMax(r, da), qMax(da - r, 0), vicino, righe);
         if (vicino)
             return righe;
         righe.clear();
@@ -350,6 +363,7 @@ void TModelloSoci::setRigaCorrente(int riga)
 int TModelloSoci::contaPrima(const QVariant& chiave, qint64 idSocio) const
 {
     const QString& col = m_query.colonna;
+    const QString ordine = chiaveOrdine(m_query);
     QSqlQuery q;
     if (perCodice(m_query)) {
         q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(u"idsocio < :id"_s),
@@ -362,9 +376,9 @@ int TModelloSoci::contaPrima(const QVariant& chiave, qint64 idSocio) const
     } else {
         q = Sql::esegui(m_db,
                         u"select (select count(*) from soci"_s + dove(col + u" is null"_s) +
-                            u") + (select count(*) from soci"_s + dove(col + u" < :chiave"_s) +
+                            u") + (select count(*) from soci"_s + dove(ordine + u" < :chiave"_s) +
                             u") + (select count(*) from soci"_s +
-                            dove(col + u" = :chiave2 and idsocio < :id"_s) + u')',
+                            dove(ordine + u" = :chiave2 and idsocio < :id"_s) + u')',
                         {{u":chiave"_s, chiave}, {u":chiave2"_s, chiave}, {u":id"_s, idSocio}});
     }
     return q.next() ? q.value(0).toInt() : 0;
@@ -401,13 +415,15 @@ int TModelloSoci::rigaDiRicerca(const QString& testo) const
     if (testo.isEmpty())
         return 0;
     const QString& col = m_query.colonna;
+    const QString ordine = chiaveOrdine(m_query);
     // The first row at or after the text in the list's order, by the index of the column.
     QSqlQuery q = Sql::esegui(m_db,
                               u"select "_s + col + u", idsocio from soci"_s +
-                                  dove(col + u" >= :testo"_s) + u" order by "_s + col +
+                                  dove(ordine + u" >= :testo"_s) + u" order by "_s + ordine +
                                   u", idsocio limit 1"_s,
                               {{u":testo"_s, testo}});
-    if (!q.next() || !q.value(0).toString().startsWith(testo, Qt::CaseInsensitive))
+    if (!q.next() ||
+        !OrdineTesti::Piega(q.value(0).toString()).startsWith(OrdineTesti::Piega(testo)))
         return -1;
     const QVariant chiave = q.value(0);
     const qint64 id = q.value(1).toLongLong();
@@ -430,16 +446,18 @@ int TModelloSoci::conta(const QString& condizione,
 int TModelloSoci::righePrimaDelTesto(const QString& testo) const
 {
     const QString& col = m_query.colonna;
-    const QString traDueTesti = col + u" >= :da and "_s + col + u" < :a"_s;
+    const QString ordine = chiaveOrdine(m_query);
+    const QString traDueTesti = ordine + u" >= :da and "_s + ordine + u" < :a"_s;
     int n;
     if (!m_ultimoTesto.isEmpty() && testo.startsWith(m_ultimoTesto)) {
         n = m_righePrimaUltimo + conta(traDueTesti, {{u":da"_s, m_ultimoTesto}, {u":a"_s, testo}});
     } else if (!m_ultimoTesto.isEmpty() && m_ultimoTesto.startsWith(testo)) {
         n = m_righePrimaUltimo - conta(traDueTesti, {{u":da"_s, testo}, {u":a"_s, m_ultimoTesto}});
-    } else if (testo.at(0).toLower() < u'm') {
-        n = conta(col + u" is null"_s, {}) + conta(col + u" < :testo"_s, {{u":testo"_s, testo}});
+    } else if (OrdineTesti::Piega(testo.left(1)) < u"m"_s) {
+        n = conta(col + u" is null"_s, {}) +
+            conta(ordine + u" < :testo"_s, {{u":testo"_s, testo}});
     } else {
-        n = m_righe - conta(col + u" >= :testo"_s, {{u":testo"_s, testo}});
+        n = m_righe - conta(ordine + u" >= :testo"_s, {{u":testo"_s, testo}});
     }
     m_ultimoTesto = testo;
     m_righePrimaUltimo = n;

@@ -255,6 +255,8 @@ bool PacchettoSede::svuotaRiferimentiCopia(QString* errore)
         Transazione t(db);
         Sql::eseguiDiretto(db, u"delete from ateco2007"_s);
         Sql::eseguiDiretto(db, u"delete from ISA"_s);
+        // The head office opens the copy with standard tools: no index of the program's own.
+        OrdineTesti::TogliIndici(db);
         t.commit();
     } catch (const ErroreDb& e) {
         *errore = e.testo();

@@ -1,5 +1,6 @@
 #include "OrdineTesti.h"
 
+#include "Sql.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -87,6 +88,12 @@ sqlite3* nativo(const QSqlDatabase& db)
     return nullptr;
 }
 
+const char16_t* const kIndici[][2] = {
+    {u"soci_attivo_ditta_it", u"FlagAttivo, Ditta"},
+    {u"soci_attivo_nome_it", u"FlagAttivo, NomeCognome"},
+    {u"soci_ditta_it", u"Ditta"},
+    {u"soci_nome_it", u"NomeCognome"},
+};
 } // namespace
 
 QString Piega(const QString& testo)
@@ -109,6 +116,21 @@ bool Registra(const QSqlDatabase& db)
            sqlite3_create_function(h, f.constData(), 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                    funzione, nullptr, nullptr) == SQLITE_OK;
+}
+
+void CreaIndici(const QSqlDatabase& db)
+{
+    // The last column of each is the one ordered by the folding.
+    for (const auto& indice : kIndici)
+        Sql::eseguiDiretto(db, u"create index if not exists "_s + QString::fromUtf16(indice[0]) +
+                                   u" on soci ("_s + QString::fromUtf16(indice[1]) +
+                                   u" collate "_s + Collazione + u')');
+}
+
+void TogliIndici(const QSqlDatabase& db)
+{
+    for (const auto& indice : kIndici)
+        Sql::eseguiDiretto(db, u"drop index if exists "_s + QString::fromUtf16(indice[0]));
 }
 
 } // namespace OrdineTesti

@@ -98,6 +98,11 @@ bool TDMSoci::apriSoci(QString* errore)
     // get it at their first opening. A read-only file simply goes without.
     QSqlQuery q(soci());
     q.exec(u"CREATE INDEX IF NOT EXISTS soci_attivo ON soci (FlagAttivo)"_s);
+    try {
+        OrdineTesti::CreaIndici(soci());
+    } catch (const ErroreDb&) {
+        // Read-only: the grid orders and searches without them, only slower.
+    }
     return true;
 }
 

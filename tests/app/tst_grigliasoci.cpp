@@ -147,6 +147,40 @@ private slots:
         QCOMPARE(m.rigaDiCodice(999), -1);
     }
 
+    // Accented capitals count as their plain small letters in the order and the search.
+    void lettereAccentate_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<qint64>("atteso");
+        QTest::newRow("caffè") << u"caffè"_s << qint64(52);
+        QTest::newRow("CAFFE") << u"CAFFE"_s << qint64(52);
+        QTest::newRow("àn") << u"àn"_s << qint64(53);
+        QTest::newRow("àncora") << u"àncora"_s << qint64(50);
+        QTest::newRow("élite") << u"élite"_s << qint64(54);
+    }
+    void lettereAccentate()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(qint64, atteso);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        inserisci(p.db(), 50, u"Àncora Viaggi"_s, u"Uno"_s, true);
+        inserisci(p.db(), 51, u"Zeta Srl"_s, u"Due"_s, true);
+        inserisci(p.db(), 52, u"CAFFÈ ROSSI SNC"_s, u"Tre"_s, true);
+        inserisci(p.db(), 53, u"Ancona Sas"_s, u"Quattro"_s, true);
+        inserisci(p.db(), 54, u"ËLITE moda"_s, u"Cinque"_s, true);
+        TModelloSoci m;
+        m.apri(p.db(), ComponiQuerySoci(OrdineSoci::Ditta, StatoSoci::Attivi));
+        QCOMPARE(codici(m), (QList<qint64>{53, 50, 52, 54, 51}));
+        DialoghiScriptati d;
+        TFSoci f(p.dm(), d);
+        QVERIFY(f.avvia());
+        auto* cerca = f.findChild<QLineEdit*>(u"RiCerca"_s);
+        cerca->setText(tasti); // accented keys are not in QTest's key table
+        QTest::keyRelease(cerca, Qt::Key_A);
+        QCOMPARE(f.codiceCorrente(), atteso);
+    }
+
     void colonne()
     {
         PostazioneTest p;

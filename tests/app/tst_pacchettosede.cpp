@@ -287,6 +287,23 @@ private slots:
         QVERIFY2(m_dlg.testi(u"messaggio"_s).isEmpty(), qPrintable(m_dlg.tutti().join(u'|')));
         QVERIFY(m_dlg.testi(u"errore"_s).isEmpty());
         QVERIFY(QFile::exists(copia())); // kept when the upload is declined
+        {
+            // The copy carries nothing of the program's own ordering: a plain SQLite
+            // connection, as the head office's tools open it, checks and writes it.
+            QSqlDatabase semplice = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"semplice"_s);
+            semplice.setDatabaseName(copia());
+            QVERIFY(semplice.open());
+            QSqlQuery q(semplice);
+            QVERIFY(q.exec(u"select count(*) from sqlite_master where sql like '%nocaseit%'"_s) &&
+                    q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+            QVERIFY(q.exec(u"pragma integrity_check"_s) && q.next());
+            QCOMPARE(q.value(0).toString(), u"ok"_s);
+            QVERIFY(q.exec(u"update soci set Ditta=Ditta"_s));
+            q = QSqlQuery();
+            semplice.close();
+        }
+        QSqlDatabase::removeDatabase(u"semplice"_s);
 
         // In the working database every mark is cleared and the reference tables are full.
         const QSqlDatabase db = m_p->db();
