@@ -1,5 +1,6 @@
 #include "CopiaSicurezza.h"
 
+#include "OrdineTesti.h"
 #include "UdmSoci.h"
 
 #include <QDir>
@@ -135,8 +136,10 @@ struct Sqlite
     bool apri(const QString& file, int modi)
     {
         proprio = true;
+        // The program's own name indexes need its collation for the integrity check.
         return sqlite3_open_v2(QFile::encodeName(file).constData(), &h, modi, nullptr) ==
-               SQLITE_OK;
+                   SQLITE_OK &&
+               OrdineTesti::Registra(h);
     }
     QString errore() const { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"?"_s; }
 

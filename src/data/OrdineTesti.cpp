@@ -106,7 +106,11 @@ QString Piega(const QString& testo)
 
 bool Registra(const QSqlDatabase& db)
 {
-    sqlite3* h = nativo(db);
+    return Registra(nativo(db));
+}
+
+bool Registra(sqlite3* h)
+{
     if (!h)
         return false;
     const QByteArray c = Collazione.toUtf8();

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct sqlite3;
+
 // Order and search of names without regard to letter case, for the accented letters of
 // Windows-1252 too (Italian firm names carry À È É Ì Ò Ù). SQLite's NOCASE folds A-Z only, so
 // "Àncora" sorted after "Zeta" and "caffè" did not find "CAFFÈ". Here a letter counts as its
@@ -23,6 +25,7 @@ QString Piega(const QString& testo);
 // Registers the collation and the function on an open SQLite connection; false when the
 // connection is not SQLite's.
 bool Registra(const QSqlDatabase& db);
+bool Registra(sqlite3* db);
 
 // The indexes of the program's own on `soci` (names and firm names in the grid's order),
 // created when missing; and dropped, for a copy that leaves the program.

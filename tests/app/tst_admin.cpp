@@ -265,7 +265,13 @@ private slots:
         QVERIFY(e.out.contains(u"Sezione dimostrativa: 300 associati"_s));
         const QString file = QDir(dir).filePath(u"DBVELMORAN.sqlite"_s);
         QCOMPARE(sqlite3(file, u"select count(*) from soci"_s), u"300"_s);
-        QCOMPARE(sqlite3(file, u"pragma integrity_check"_s), u"ok"_s);
+        // The names' indexes of the program's own need its collation: the standard tool
+        // checks the file once they are dropped (the program makes them again on opening).
+        QCOMPARE(sqlite3(file, u"pragma integrity_check"_s).contains(u"NOCASEIT"_s), true);
+        QCOMPARE(sqlite3(file, u"drop index soci_attivo_ditta_it; drop index soci_attivo_nome_it; "
+                               "drop index soci_ditta_it; drop index soci_nome_it; "
+                               "pragma integrity_check"_s),
+                 u"ok"_s);
 
         TDMSoci dm(dir);
         QVERIFY(dm.apriSoci());
