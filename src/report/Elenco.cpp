@@ -6,6 +6,30 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace Report {
 
+namespace {
+
+// Moves a band's objects onto the page, `dy` mm down: a long list is not held twice.
+void sposta(Banda& banda, Pagina& pagina, double dy)
+{
+    for (auto& o : banda.oggetti()) {
+        std::visit(
+            [dy](auto& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, Linea>) {
+                    x.da.ry() += dy;
+                    x.a.ry() += dy;
+                } else {
+                    x.rett.translate(0, dy);
+                }
+            },
+            o);
+        pagina.oggetti().push_back(std::move(o));
+    }
+    std::deque<Oggetto>().swap(banda.oggetti());
+}
+
+} // namespace
+
 void Elenco::adatta(Banda& banda)
 {
     const QString campo = AdattaContenuto(banda, &banda.altezza);
@@ -16,6 +40,7 @@ void Elenco::adatta(Banda& banda)
 void Elenco::riga(const Banda& banda, std::initializer_list<std::pair<QString, Importo>> valori)
 {
     m_righe.push_back(banda);
+    ++m_numeroRighe;
     adatta(m_righe.back());
     for (const auto& [colonna, valore] : valori)
         m_somme[colonna] += valore;
@@ -24,6 +49,7 @@ void Elenco::riga(const Banda& banda, std::initializer_list<std::pair<QString, I
 void Elenco::riga(const Banda& banda, const QHash<QString, Importo>& valori)
 {
     m_righe.push_back(banda);
+    ++m_numeroRighe;
     adatta(m_righe.back());
     for (auto it = valori.cbegin(); it != valori.cend(); ++it)
         m_somme[it.key()] += it.value();
@@ -57,13 +83,15 @@ int Elenco::impagina()
     const auto pagina = [&]() -> Pagina& { return m_doc.pagine.back(); };
 
     nuovaPagina(true);
-    for (const Banda& r : m_righe) {
+    for (Banda& r : m_righe) {
         // A row taller than the whole body still goes on a page of its own rather than looping.
         if (y + r.altezza > limite && y > inizioCorpo)
             nuovaPagina(false);
-        pagina().aggiungi(r, y);
-        y += r.altezza;
+        const double altezza = r.altezza;
+        sposta(r, pagina(), y);
+        y += altezza;
     }
+    std::vector<Banda>().swap(m_righe);
     if (!riepilogo.vuoto() || riepilogo.altezza > 0) {
         if (y + riepilogo.altezza > limite && y > inizioCorpo)
             nuovaPagina(false);

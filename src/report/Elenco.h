@@ -56,13 +56,13 @@ public:
     void riga(const Banda& banda, const QHash<QString, Importo>& valori);
     // Sum of a column over the rows added so far (0 for a column never given).
     Importo somma(const QString& colonna) const { return m_somme.value(colonna); }
-    int righe() const { return int(m_righe.size()); }
+    int righe() const { return m_numeroRighe; }
 
     // Lays the bands out on new pages appended to the document. In the texts of every band
     // "[Pagina]" becomes the page number and "[Pagine]" the number of pages of the list.
     // Returns the number of pages made. Every band's texts are fitted first (Adatta.h: a
     // row grows with a text that wraps); a text that cannot be held sets the document's
-    // `rifiuto`.
+    // `rifiuto`. The rows move onto the pages: a list is laid out once.
     int impagina();
 
 private:
@@ -70,6 +70,7 @@ private:
     QString m_campoRifiutato;
     Documento& m_doc;
     std::vector<Banda> m_righe;
+    int m_numeroRighe = 0;
     QHash<QString, Importo> m_somme;
 };
 

@@ -397,32 +397,55 @@ void DisegnaPagina(QPainter& painter, const Pagina& pagina, double puntiPerMm)
     painter.restore();
 }
 
-void DisegnaDocumento(QPainter& painter, QPagedPaintDevice& device, const Documento& doc, int copie)
+namespace {
+
+void disegnaPagine(QPainter& painter, QPagedPaintDevice& device, const Documento& doc, int da,
+                   int a, int copie, const FunzioneAvanzamento& avanzamento)
 {
     const double ppm = device.logicalDpiX() / 25.4;
-    bool prima = true;
+    const int totale = std::max(a - da, 0) * std::max(copie, 1);
+    int fatte = 0;
     for (int c = 0; c < std::max(copie, 1); ++c) {
-        for (const auto& pagina : doc.pagine) {
-            if (!prima)
+        for (int i = da; i < a; ++i) {
+            if (fatte > 0)
                 device.newPage();
-            prima = false;
-            DisegnaPagina(painter, pagina, ppm);
+            DisegnaPagina(painter, doc.pagine[size_t(i)], ppm);
+            ++fatte;
+            if (avanzamento)
+                avanzamento(fatte, totale);
         }
     }
 }
 
-void Stampa(const Documento& doc, QPrinter& stampante)
+} // namespace
+
+void DisegnaDocumento(QPainter& painter, QPagedPaintDevice& device, const Documento& doc,
+                      int copie, const FunzioneAvanzamento& avanzamento)
+{
+    disegnaPagine(painter, device, doc, 0, int(doc.pagine.size()), copie, avanzamento);
+}
+
+void Stampa(const Documento& doc, QPrinter& stampante, const FunzioneAvanzamento& avanzamento)
 {
     if (stampante.docName().isEmpty())
         stampante.setDocName(doc.titolo);
+    // The range the print dialog left on the printer (pages counted from 1).
+    const int n = int(doc.pagine.size());
+    int da = 0;
+    int a = n;
+    if (stampante.printRange() == QPrinter::PageRange && stampante.fromPage() > 0) {
+        da = std::clamp(stampante.fromPage() - 1, 0, n);
+        a = std::clamp(std::max(stampante.toPage(), stampante.fromPage()), da, n);
+    }
     QPainter painter;
     if (!painter.begin(&stampante))
         return;
-    DisegnaDocumento(painter, stampante, doc);
+    disegnaPagine(painter, stampante, doc, da, a, 1, avanzamento);
     painter.end();
 }
 
-bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
+bool EsportaPdf(const Documento& doc, const QString& file, QString* errore,
+                const FunzioneAvanzamento& avanzamento)
 {
     if (!doc.rifiuto.isEmpty()) {
         if (errore)
@@ -443,7 +466,7 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore)
         pdf.setPageLayout(doc.impaginazione());
         QPainter painter;
         if (painter.begin(&pdf)) {
-            DisegnaDocumento(painter, pdf, doc);
+            DisegnaDocumento(painter, pdf, doc, 1, avanzamento);
             disegnato = painter.end();
         }
     }

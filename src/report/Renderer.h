@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -26,18 +27,24 @@ QFont Font(const Carattere& carattere);
 // `puntiPerMm` the device units per millimetre (the device's dots per inch / 25.4).
 void DisegnaPagina(QPainter& painter, const Pagina& pagina, double puntiPerMm);
 
+// Called after each page painted, with the pages painted so far and the pages to paint: a
+// long document's progress window repaints there.
+using FunzioneAvanzamento = std::function<void(int fatte, int totale)>;
+
 // Paints every page of the document on a paged device (QPrinter, QPdfWriter) whose page
 // layout is already set, `copie` times over (collated). The painter must be active on it.
 void DisegnaDocumento(QPainter& painter, QPagedPaintDevice& device, const Documento& doc,
-                      int copie = 1);
+                      int copie = 1, const FunzioneAvanzamento& avanzamento = {});
 
-// Paints the document on a printer already set up (its page layout and copy count as the
-// preview or the printer dialog left them; the print system makes the copies).
-void Stampa(const Documento& doc, QPrinter& stampante);
+// Paints the document on a printer already set up (its page layout, copy count and range of
+// pages as the preview or the printer dialog left them; the print system makes the copies).
+void Stampa(const Documento& doc, QPrinter& stampante,
+            const FunzioneAvanzamento& avanzamento = {});
 
 // Writes the document to a PDF file (title and subject in its metadata). False with the
 // message naming the file in `errore` when it cannot be written; the earlier file then stays.
-bool EsportaPdf(const Documento& doc, const QString& file, QString* errore = nullptr);
+bool EsportaPdf(const Documento& doc, const QString& file, QString* errore = nullptr,
+                const FunzioneAvanzamento& avanzamento = {});
 
 // One page as a picture at `dpi` dots per inch (whole sheet, white background).
 QImage ImmaginePagina(const Documento& doc, int indice, double dpi = 96);

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QFontInfo>
+#include <QLabel>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -226,6 +228,56 @@ private slots:
         doc.esportabile = false;
         Anteprima senza(doc, d);
         QVERIFY(!senza.findChild<QAction*>(u"EsportaPdf"_s));
+    }
+
+    void anteprimaSuRichiesta()
+    {
+        // A long list opens at once: only the pages in sight are painted, as they come into
+        // sight; printing and the export still take every page (or the range chosen).
+        Documento doc(u"Elenco lungo"_s);
+        const int n = 400;
+        for (int i = 1; i <= n; ++i)
+            doc.nuovaPagina().testo({0, 0, 190, 5}, u"Pagina numero "_s + QString::number(i));
+        DialoghiScriptati d;
+        QTemporaryDir dir;
+        Anteprima finestra(doc, d);
+        finestra.resize(900, 1000);
+        finestra.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+        QCOMPARE(finestra.findChild<QLabel*>(u"TotalePagine"_s)->text().trimmed(),
+                 u"di 400"_s);
+        auto* numero = finestra.findChild<QSpinBox*>(u"NumeroPagina"_s);
+        QTRY_VERIFY(finestra.pagineDisegnate() > 0);
+        QVERIFY(finestra.pagineDisegnate() <= 3);
+        QCOMPARE(numero->value(), 1);
+
+        finestra.findChild<QAction*>(u"UltimaPagina"_s)->trigger();
+        QCOMPARE(finestra.paginaCorrente(), n - 1);
+        QCOMPARE(numero->value(), n);
+        numero->setValue(200);
+        QCOMPARE(finestra.paginaCorrente(), 199);
+        finestra.findChild<QAction*>(u"PaginaSuccessiva"_s)->trigger();
+        QCOMPARE(numero->value(), 201);
+        finestra.findChild<QAction*>(u"Riduci"_s)->trigger();
+        QCOMPARE(finestra.paginaCorrente(), 200);
+        finestra.findChild<QAction*>(u"PaginaIntera"_s)->trigger();
+        QApplication::processEvents();
+        QVERIFY2(finestra.pagineDisegnate() <= 12, qPrintable(QString::number(finestra.pagineDisegnate())));
+
+        // Printing a range of pages: the print dialog goes through the dialog service.
+        const QString stampato = dir.filePath(u"stampato.pdf"_s);
+        finestra.printer()->setOutputFormat(QPrinter::PdfFormat);
+        finestra.printer()->setOutputFileName(stampato);
+        finestra.printer()->setPrintRange(QPrinter::PageRange);
+        finestra.printer()->setFromTo(3, 5);
+        d.gestoreModale = [](QDialog&) { return int(QDialog::Accepted); };
+        QVERIFY(finestra.stampa());
+        QCOMPARE(StrumentiPdf::pagine(stampato), 3);
+        QVERIFY(StrumentiPdf::testo(stampato, 1).contains(u"Pagina numero 3"_s));
+
+        d.fileScelti << dir.filePath(u"tutto.pdf"_s);
+        QVERIFY(finestra.esportaPdf());
+        QCOMPARE(StrumentiPdf::pagine(dir.filePath(u"tutto.pdf"_s)), n);
     }
 
     void anteprimaNomeFile_data()
