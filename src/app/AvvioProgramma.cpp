@@ -8,20 +8,25 @@
 #include "data/DatiSys.h"
 #include "data/Postazione.h"
 #include "data/UdmSoci.h"
+#include "report/Anteprima.h"
 #include "ui/DialoghiQt.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
 #include <QTranslator>
@@ -105,9 +110,119 @@ private:
 // first page of the member list has been painted; =memoria first goes through every ordering
 // and state choice, to the end of the list and a search. Either prints the peak resident
 // memory ("picco_kb=N") on the standard error and ends at once: nothing is left to save.
+// CORVALESI_MISURA=anteprima-lista, anteprima-ristampa, anteprima-libro: once the grid is
+// painted, the "Stampe/Liste" window is opened and used as a clerk does (the member list with
+// its default choices; the register book reprinted with empty ranges; the book's first print
+// dated today, confirmed), and the preview is waited for. On the standard error: primo_ms
+// (click to the first page painted), copia_ms (the safety copy of a first print, part of
+// primo_ms), completo_ms (click to the last page made), blocco_ms (the longest time the event
+// loop did not turn, from the click to the last page shown), pagine and picco_kb.
+class MisuraAnteprima : public QObject
+{
+public:
+    MisuraAnteprima(TFSoci& finestra, const QString& misura)
+        : QObject(&finestra), m_finestra(finestra), m_misura(misura)
+    {
+        m_orologio.start();
+        connect(&m_battito, &QTimer::timeout, this, [this] { battito(); });
+        m_battito.start(5);
+    }
+    void avvia()
+    {
+        const bool lista = m_misura == u"anteprima-lista"_s;
+        QAction* a = m_finestra.findChild<QAction*>(lista ? u"StampaAnagrafica1"_s
+                                                          : u"StampaLibro1"_s);
+        if (!a)
+            fine(u"voce di menu mancante"_s);
+        a->trigger(); // modal: the rest happens in battito()
+    }
+
+private:
+    void battito()
+    {
+        const qint64 ora = m_orologio.elapsed();
+        if (m_clic >= 0)
+            m_blocco = std::max(m_blocco, ora - m_ultimo);
+        m_ultimo = ora;
+        QWidget* modale = QApplication::activeModalWidget();
+        if (m_clic < 0 && modale) {
+            const bool lista = m_misura == u"anteprima-lista"_s;
+            const QString tasto = lista ? u"BtnStampa"_s : u"BtnProcedi"_s;
+            auto* b = modale->findChild<QAbstractButton*>(tasto);
+            if (!b)
+                return;
+            if (m_misura == u"anteprima-ristampa"_s)
+                if (auto* r = modale->findChild<QAbstractButton*>(u"CBRistampa"_s))
+                    r->setChecked(true);
+            m_clic = ora;
+            QTimer::singleShot(0, b, &QAbstractButton::click);
+            return;
+        }
+        if (m_clic < 0)
+            return;
+        if (auto* domanda = qobject_cast<QMessageBox*>(modale)) {
+            if (QAbstractButton* si = domanda->button(QMessageBox::Yes))
+                QTimer::singleShot(0, si, &QAbstractButton::click);
+            else
+                fine(domanda->text());
+            return;
+        }
+        const bool copia = modale && modale->findChild<QObject*>(u"FAvanzamentoCopia"_s);
+        if (copia)
+            m_copia = ora - m_clic;
+        auto* anteprima = qobject_cast<Report::Anteprima*>(modale);
+        if (!anteprima)
+            return;
+        if (m_primo < 0 && anteprima->pagineDisegnate() > 0)
+            m_primo = ora - m_clic;
+        if (m_primo >= 0 && m_completo < 0 && anteprima->completo()) {
+            m_completo = ora - m_clic;
+            m_pagine = anteprima->findChild<QSpinBox*>(u"NumeroPagina"_s)->maximum();
+            if (QAction* ultima = anteprima->findChild<QAction*>(u"UltimaPagina"_s))
+                ultima->trigger();
+            return;
+        }
+        if (m_completo >= 0 && ++m_dopo > 5)
+            fine({});
+    }
+    void fine(const QString& errore)
+    {
+        if (!errore.isEmpty()) {
+            std::fprintf(stderr, "errore=%s\n", qPrintable(errore));
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        std::fprintf(stderr, "primo_ms=%lld\ncopia_ms=%lld\ncompleto_ms=%lld\nblocco_ms=%lld\n"
+                             "pagine=%d\npicco_kb=%lld\n",
+                     m_primo, std::max<qint64>(m_copia, 0), m_completo, m_blocco, m_pagine,
+                     piccoMemoriaKb());
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
+
+    TFSoci& m_finestra;
+    QString m_misura;
+    QElapsedTimer m_orologio;
+    QTimer m_battito;
+    qint64 m_ultimo = 0;
+    qint64 m_clic = -1;
+    qint64 m_primo = -1;
+    qint64 m_copia = -1;
+    qint64 m_completo = -1;
+    qint64 m_blocco = 0;
+    int m_pagine = 0;
+    int m_dopo = 0;
+};
+
 void misuraSeRichiesta(TFSoci& finestra)
 {
     const QString misura = qEnvironmentVariable("CORVALESI_MISURA");
+    if (misura.startsWith(u"anteprima-"_s)) {
+        new DopoPrimoDisegno(finestra.griglia()->viewport(), [&finestra, misura] {
+            (new MisuraAnteprima(finestra, misura))->avvia();
+        });
+        return;
+    }
     if (misura != u"avvio"_s && misura != u"memoria"_s)
         return;
     new DopoPrimoDisegno(finestra.griglia()->viewport(), [&finestra, misura] {

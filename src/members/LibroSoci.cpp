@@ -21,7 +21,8 @@ bool DataStampaAccettabile(const QDate& dataStampa, const QDate& oggi)
     return dataStampa.isValid() && dataStampa <= oggi;
 }
 
-Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa)
+Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa,
+                   const std::function<void(int fatti, int totale)>& avanzamento)
 {
     Numerazione n;
     // The highest number is read under the write lock: another program numbering at the
@@ -44,11 +45,14 @@ Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa)
         db, u"update soci set ProgrLibro=:progr, DataStampa=:data where IDSocio=:id"_s);
     const QVariant data = Sql::perDb(dataStampa);
     int progr = n.ultimoPrecedente;
+    const int totale = int(codici.size());
     for (const qint64 id : codici) {
         agg.bindValue(u":progr"_s, ++progr);
         agg.bindValue(u":data"_s, data);
         agg.bindValue(u":id"_s, id);
         Sql::esegui(agg);
+        if (avanzamento && (progr - n.ultimoPrecedente) % 256 == 0)
+            avanzamento(progr - n.ultimoPrecedente, totale);
     }
     t.commit();
     n.assegnati = int(codici.size());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -29,7 +31,10 @@ struct Numerazione
 // Gives the next numbers, in order of adhesion date and member code, to every member not yet
 // in the book who joined on or before `dataStampa` (type 6 never), with that listing date.
 // All or nothing: any failure rolls the whole batch back and throws ErroreDb.
-Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa);
+// `avanzamento`, when given, is called every few hundred members with the members numbered
+// so far and those to number (a progress window repaints there).
+Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa,
+                   const std::function<void(int fatti, int totale)>& avanzamento = {});
 
 struct Query
 {

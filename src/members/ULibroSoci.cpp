@@ -10,12 +10,15 @@
 #include "ui/CopiaConAvanzamento.h"
 #include "ui/Finestra.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -102,7 +105,7 @@ void TFLibroSoci::ProcediClick()
             const LibroSoci::Query q = LibroSoci::QueryRistampa(
                 {MEDaDataAd->data(), MEADataAd->data(), MEDaDataSt->data(), MEADataSt->data()});
             m_dialoghi.anteprima(StampaLibroSoci(
-                m_dm.soci(), q, LibroSoci::CalcolaIntestazione(m_dati, true, {}, oggi)));
+                m_dm.soci(), q, LibroSoci::CalcolaIntestazione(m_dati, true, {}, oggi), true));
             return;
         }
         if (!DataValida(MEDataStampa->testo()) ||
@@ -118,10 +121,27 @@ void TFLibroSoci::ProcediClick()
                           m_dialoghi, this))
             return;
         m_dialoghi.attesa(true);
-        LibroSoci::Numera(m_dm.soci(), dataStampa);
+        {
+            // Tens of thousands of members take seconds: the window repaints meanwhile.
+            std::unique_ptr<QProgressDialog> avanzamento;
+            if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+                avanzamento = std::make_unique<QProgressDialog>(
+                    u"Numerazione del libro soci in corso..."_s, QString(), 0, 0, this);
+                avanzamento->setWindowModality(Qt::ApplicationModal);
+                avanzamento->setMinimumDuration(300);
+                avanzamento->setAutoClose(false);
+            }
+            LibroSoci::Numera(m_dm.soci(), dataStampa, [&](int fatti, int totale) {
+                if (!avanzamento)
+                    return;
+                avanzamento->setMaximum(totale);
+                avanzamento->setValue(fatti);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+        }
         const Report::Documento doc =
             StampaLibroSoci(m_dm.soci(), LibroSoci::QueryStampa(dataStampa),
-                            LibroSoci::CalcolaIntestazione(m_dati, false, dataStampa, oggi));
+                            LibroSoci::CalcolaIntestazione(m_dati, false, dataStampa, oggi), true);
         m_dialoghi.attesa(false);
         m_dialoghi.anteprima(doc);
     } catch (const ErroreDb& e) {

@@ -127,7 +127,7 @@ void TFListaAnagSoci::StampaClick()
         m_dialoghi.attesa(true);
         const Report::Documento doc =
             StampaListaAnag(m_dm.soci(), ListaAnag::CostruisciQuery(filtri()), m_dati,
-                            QDateTime::currentDateTime());
+                            QDateTime::currentDateTime(), true);
         m_dialoghi.attesa(false);
         m_dialoghi.anteprima(doc);
     } catch (const ErroreDb& e) {

@@ -30,11 +30,12 @@ void importo(Report::Contenuto& b, const Colonna& c, double y, double h, const Q
 
 Report::Documento StampaRiepVisti(const std::vector<RiepVisti::Riga>& righe,
                                   const RiepVisti::Versato& v, const TDatiSys& d,
-                                  const QDateTime& adesso)
+                                  const QDateTime& adesso, bool suRichiesta)
 {
     const RiepVisti::Totali t = RiepVisti::Calcola(righe, v);
     Report::Documento doc(u"Riepilogo visti"_s);
     Report::Elenco e(doc);
+    e.suRichiesta = suRichiesta;
     const QLocale it(QLocale::Italian, QLocale::Italy);
 
     auto& ti = e.titolo;

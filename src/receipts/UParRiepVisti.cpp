@@ -76,7 +76,7 @@ void TFParRiepVisti::BtnStampaRepVistiClick()
         m_dialoghi.attesa(true);
         const Report::Documento doc =
             StampaRiepVisti(RiepVisti::Righe(m_dm.soci(), EdPartRepVistiAnno->text()), versato(),
-                            m_dati, QDateTime::currentDateTime());
+                            m_dati, QDateTime::currentDateTime(), true);
         m_dialoghi.attesa(false);
         m_dialoghi.anteprima(doc);
         accept();

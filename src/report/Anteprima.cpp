@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -54,7 +55,7 @@ public:
     std::function<void(int)> pagina; // the page at the top changed
     int disegnate = 0;
 
-    int pagine() const { return int(m_doc.pagine.size()); }
+    int pagine() const { return m_doc.numeroPagine(); }
 
     void adatta(Adattamento a)
     {
@@ -76,6 +77,9 @@ public:
         ricalcola();
         vaiA(p);
     }
+    // More pages are ready; once the last is, the pages in sight are painted again (their
+    // footers now know the number of pages).
+    void pagineCambiate(bool complete) { ricalcola(complete); }
 
     int paginaInAlto() const
     {
@@ -131,7 +135,7 @@ private:
     int larghezzaPagina() const { return int(std::lround(foglio().width() * puntiPerMm())); }
     int altezzaPagina() const { return int(std::lround(foglio().height() * puntiPerMm())); }
 
-    void ricalcola()
+    void ricalcola(bool svuota = true)
     {
         const QSizeF f = foglio();
         const double ppmUno = logicalDpiX() / 25.4;
@@ -141,7 +145,8 @@ private:
         else if (m_adattamento == Adattamento::PaginaIntera && f.height() > 0)
             m_zoom = std::max(0.1, std::min((v.width() - 2.0 * Spazio) / (f.width() * ppmUno),
                                             (v.height() - 2.0 * Spazio) / (f.height() * ppmUno)));
-        m_cache.clear();
+        if (svuota)
+            m_cache.clear();
         const qint64 totale = qint64(pagine()) * (altezzaPagina() + Spazio) + Spazio;
         verticalScrollBar()->setPageStep(v.height());
         verticalScrollBar()->setRange(0, int(std::clamp<qint64>(totale - v.height(), 0, INT_MAX)));
@@ -168,7 +173,7 @@ private:
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             const QRectF area = m_stampante.pageLayout().paintRect(QPageLayout::Millimeter);
             painter.translate(area.left() * ppm, area.top() * ppm);
-            DisegnaPagina(painter, m_doc.pagine[size_t(indice)], ppm);
+            DisegnaPagina(painter, m_doc.pagina(indice), ppm);
         }
         ++disegnate;
         m_cache.emplace_front(indice, std::move(img));
@@ -269,7 +274,7 @@ Anteprima::Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent)
     m_pagina->setKeyboardTracking(false);
     m_pagina->setToolTip(u"Pagina"_s);
     barra->addWidget(m_pagina);
-    m_totale = new QLabel(u" di "_s + QString::number(m_vista->pagine()) + u' ', barra);
+    m_totale = new QLabel(barra);
     m_totale->setObjectName(u"TotalePagine"_s);
     barra->addWidget(m_totale);
     connect(m_pagina, &QSpinBox::valueChanged, this, [this](int n) {
@@ -300,6 +305,20 @@ Anteprima::Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent)
         connect(pdf, &QAction::triggered, this, [this] { esportaPdf(); });
     }
     m_vista->pagina = [this](int) { aggiornaNavigazione(); };
+    m_stato = new QLabel(barra);
+    m_stato->setObjectName(u"StatoPagine"_s);
+    barra->addSeparator();
+    barra->addWidget(m_stato);
+
+    // A long list is read a slice at a time between the window's events: the first page
+    // shows as soon as it is ready and the window answers while the others are made.
+    if (m_doc.sorgente && !m_doc.sorgente->completa()) {
+        setCursor(Qt::BusyCursor);
+        m_costruzione = new QTimer(this);
+        m_costruzione->setInterval(0);
+        connect(m_costruzione, &QTimer::timeout, this, [this] { prosegui(Fetta); });
+        m_costruzione->start();
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -342,12 +361,65 @@ int Anteprima::pagineDisegnate() const
 
 void Anteprima::aggiornaNavigazione()
 {
+    const bool completo = !m_doc.sorgente || m_doc.sorgente->completa();
+    const int pagine = m_vista->pagine();
+    m_totale->setText(u" di "_s + QString::number(pagine) + (completo ? u" "_s : u"… "_s));
+    m_stato->setText(completo ? QString() : u"Preparazione delle pagine in corso..."_s);
     const QSignalBlocker blocco(m_pagina);
+    m_pagina->setRange(1, std::max(pagine, 1));
     m_pagina->setValue(paginaCorrente() + 1);
+}
+
+bool Anteprima::completo() const
+{
+    return !m_doc.sorgente || m_doc.sorgente->completa();
+}
+
+void Anteprima::prosegui(int millisecondi)
+{
+    if (completo())
+        return;
+    const int prima = m_vista->pagine();
+    const bool fatto = m_doc.sorgente->prosegui(millisecondi);
+    if (m_vista->pagine() != prima || fatto) {
+        m_vista->pagineCambiate(fatto);
+        aggiornaNavigazione();
+    }
+    if (!fatto)
+        return;
+    if (m_costruzione)
+        m_costruzione->stop();
+    unsetCursor();
+    // A list that cannot print (a text too long for its box, a read that failed) says why
+    // and closes instead of showing part of the list as if it were all.
+    if (const QString rifiuto = m_doc.motivoRifiuto(); !rifiuto.isEmpty()) {
+        m_rifiutato = true;
+        m_dialoghi.errore(rifiuto);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
+bool Anteprima::finisci()
+{
+    if (!completo()) {
+        // Printing and the export need every page: what is left is read first, with the
+        // window repainting.
+        QProgressDialog attesa(u"Preparazione delle pagine in corso..."_s, QString(), 0, 0, this);
+        attesa.setWindowModality(Qt::WindowModal);
+        attesa.setMinimumDuration(300);
+        while (!completo()) {
+            prosegui(Fetta);
+            attesa.setValue(0);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    return !m_rifiutato && m_doc.motivoRifiuto().isEmpty();
 }
 
 bool Anteprima::stampa()
 {
+    if (!finisci())
+        return false;
     QPrintDialog d(&m_stampante, this);
     d.setOption(QAbstractPrintDialog::PrintToFile);
     d.setMinMax(1, std::max(m_vista->pagine(), 1));
@@ -363,7 +435,7 @@ bool Anteprima::esportaPdf()
     const QString file = m_dialoghi.scegliFileDaSalvare(
         u"Esporta PDF"_s, NomeFile(m_doc.titolo) + u".pdf"_s,
         u"PDF (*.pdf);;Tutti i file (*)"_s);
-    if (file.isEmpty())
+    if (file.isEmpty() || !finisci())
         return false;
     QString errore;
     bool riuscito = false;

@@ -8,6 +8,7 @@
 class Dialoghi;
 class QLabel;
 class QSpinBox;
+class QTimer;
 
 namespace Report {
 
@@ -19,7 +20,8 @@ class VistaPagine;
 // user printed the document, Rejected when the window was closed without printing.
 //
 // It opens at once whatever the length of the document: only the pages in sight are painted,
-// when they come into sight, and a few of them are kept. The document is not copied: it must
+// when they come into sight, and a few of them are kept; a list whose rows are still being
+// read (Documento::sorgente) grows while it is shown. The document is not copied: it must
 // outlive the window.
 class Anteprima : public QDialog
 {
@@ -46,8 +48,15 @@ public:
     // Pages painted since the window opened (each page once per zoom while it stays cached).
     int pagineDisegnate() const;
 
+    // False while a long list is still being read (Documento::sorgente).
+    bool completo() const;
+
 private:
+    // Milliseconds of reading between two of the window's events.
+    static constexpr int Fetta = 40;
     void aggiornaNavigazione();
+    void prosegui(int millisecondi);
+    bool finisci();
 
     const Documento& m_doc;
     Dialoghi& m_dialoghi;
@@ -55,6 +64,9 @@ private:
     VistaPagine* m_vista = nullptr;
     QSpinBox* m_pagina = nullptr;
     QLabel* m_totale = nullptr;
+    QLabel* m_stato = nullptr;
+    QTimer* m_costruzione = nullptr;
+    bool m_rifiutato = false;
 };
 
 } // namespace Report

@@ -1,5 +1,7 @@
 #include "Documento.h"
 
+#include <utility>
+
 #include <QTextDocument>
 
 namespace Report {
@@ -145,14 +147,52 @@ QSizeF Documento::areaStampabile() const
 
 void Documento::accoda(const Documento& altro)
 {
-    pagine.insert(pagine.end(), altro.pagine.begin(), altro.pagine.end());
+    if (sorgente) {
+        // Pages of another document cannot follow pages made on demand: ours are made now.
+        completa();
+        const auto fatte = std::exchange(sorgente, {});
+        for (int i = 0; i < fatte->pagine(); ++i)
+            pagine.push_back(fatte->pagina(i));
+    }
+    altro.completa();
+    for (int i = 0; i < altro.numeroPagine(); ++i)
+        pagine.push_back(altro.pagina(i));
+}
+
+int Documento::numeroPagine() const
+{
+    return int(pagine.size()) + (sorgente ? sorgente->pagine() : 0);
+}
+
+Pagina Documento::pagina(int indice) const
+{
+    if (indice >= 0 && size_t(indice) < pagine.size())
+        return pagine[size_t(indice)];
+    if (sorgente && indice >= 0 && indice < numeroPagine())
+        return sorgente->pagina(indice - int(pagine.size()));
+    return {};
+}
+
+void Documento::completa() const
+{
+    if (sorgente)
+        while (!sorgente->prosegui(1000)) {
+        }
+}
+
+QString Documento::motivoRifiuto() const
+{
+    if (!rifiuto.isEmpty() || !sorgente)
+        return rifiuto;
+    return sorgente->rifiuto();
 }
 
 QStringList Documento::testiVisibili() const
 {
+    completa();
     QStringList out;
-    for (const auto& p : pagine)
-        out << p.testiVisibili();
+    for (int i = 0; i < numeroPagine(); ++i)
+        out << pagina(i).testiVisibili();
     return out;
 }
 

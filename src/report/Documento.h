@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct Carattere
     bool grassetto = false;
     bool corsivo = false;
     bool sottolineato = false;
+    bool operator==(const Carattere&) const = default;
 };
 
 enum class StileLinea
@@ -62,6 +64,7 @@ struct Tratto
     StileLinea stile = StileLinea::Continua;
     double spessore = 0.2;
     QColor colore = Nero;
+    bool operator==(const Tratto&) const = default;
 };
 
 struct Base
@@ -71,6 +74,7 @@ struct Base
     // Page furniture (heading, footer, the frame of the whole page): a text that grows never
     // moves it, and it stays on its page when the content flows on to the next one.
     bool fisso = false;
+    bool operator==(const Base&) const = default;
 };
 
 // What a text box does when its text does not fit it (Adatta() in Adatta.h applies it).
@@ -120,6 +124,7 @@ struct Testo : Base
         eccedenza = Eccedenza::Prosegue;
         return *this;
     }
+    bool operator==(const Testo&) const = default;
 };
 
 // A rectangle, optionally filled, optionally with a drop shadow at the bottom-right.
@@ -130,6 +135,7 @@ struct Cornice : Base
     QColor riempimento; // invalid: not filled
     bool ombra = false;
     double scostamentoOmbra = 1.5; // mm
+    bool operator==(const Cornice&) const = default;
 };
 
 struct Linea : Base
@@ -137,6 +143,7 @@ struct Linea : Base
     QPointF da;
     QPointF a;
     Tratto tratto;
+    bool operator==(const Linea&) const = default;
 };
 
 // A check box: a square, framed unless `cornice` is false, with a tick when `spuntata`.
@@ -146,6 +153,7 @@ struct Casella : Base
     bool spuntata = false;
     bool cornice = true;
     Tratto tratto;
+    bool operator==(const Casella&) const = default;
 };
 
 // A Code 39 bar code stretched over its box, without human-readable text. `rapporto` is the
@@ -155,6 +163,7 @@ struct CodiceBarre : Base
     QRectF rett;
     QString dati;
     double rapporto = 2.0;
+    bool operator==(const CodiceBarre&) const = default;
 };
 
 // A picture scaled into its box (keeping its proportions when `proporzioni`).
@@ -163,6 +172,7 @@ struct Immagine : Base
     QRectF rett;
     QImage immagine;
     bool proporzioni = true;
+    bool operator==(const Immagine&) const = default;
 };
 
 // Rich text: a small HTML subset (Qt's rich text: <b>, <i>, <p>, <ul>/<li>, <br>, font
@@ -190,6 +200,7 @@ struct TestoRicco : Base
         eccedenza = Eccedenza::Cresce;
         return *this;
     }
+    bool operator==(const TestoRicco&) const = default;
 };
 
 using Oggetto = std::variant<Testo, Cornice, Linea, Casella, CodiceBarre, Immagine, TestoRicco>;
@@ -239,6 +250,26 @@ class Pagina : public Contenuto
 {
 };
 
+// Pages made when they are needed: a long list keeps its rows compact and lays out a page
+// only to show, print or export it. It may still be growing (its rows read a slice at a
+// time while the preview shows the first pages): prosegui() does one slice.
+class SorgentePagine
+{
+public:
+    virtual ~SorgentePagine() = default;
+    // Pages ready so far (all of them once the source is complete).
+    virtual int pagine() const = 0;
+    virtual Pagina pagina(int indice) const = 0;
+    virtual bool completa() const = 0;
+    // Builds for about `millisecondi`; true once complete.
+    virtual bool prosegui(int millisecondi) = 0;
+    // Rows read so far (for the progress shown while it grows).
+    virtual int righe() const = 0;
+    // The message of a document that cannot print (a text that cannot be held, a read that
+    // failed); empty otherwise.
+    virtual QString rifiuto() const = 0;
+};
+
 // A document: its pages, paper and margins, and what the preview, the printer and the PDF
 // need to know about it.
 class Documento
@@ -264,14 +295,25 @@ public:
     double fineSeguito = 0; // 0: the bottom of the printable area
 
     std::vector<Pagina> pagine;
+    // Pages made on demand, after `pagine` (Elenco with `suRichiesta`). Shared by copies of
+    // the document: a long list is never held twice.
+    std::shared_ptr<SorgentePagine> sorgente;
 
     Pagina& nuovaPagina();
+    // Every page, those made on demand included (what is ready so far while it grows).
+    int numeroPagine() const;
+    // A page by index over all of them: a copy of `pagine[i]`, or one made on demand.
+    Pagina pagina(int indice) const;
+    // Reads what is left of a growing document (printing and the export need every page).
+    void completa() const;
+    // `rifiuto`, or the reason the pages made on demand cannot print.
+    QString motivoRifiuto() const;
     // Width and height of the printable area in millimetres.
     QSizeF areaStampabile() const;
     QPageLayout impaginazione() const;
     // Appends the pages of another document (a second copy of a form, for example).
     void accoda(const Documento& altro);
-    // Every visible text of every page (for tests).
+    // Every visible text of every page (for tests); completes a growing document first.
     QStringList testiVisibili() const;
 };
 

@@ -4,7 +4,6 @@
 #include "data/FileSicuro.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -362,6 +362,61 @@ bool aggiungiInformazioni(QIODevice& f, const Documento& doc)
     return f.seek(fine) && f.write(aggiunta) == aggiunta.size();
 }
 
+// What QPdfWriter writes, passed on to a checked write as it comes; the last few kilobytes
+// stay readable, for the document information added at the end.
+class ScritturaPdf : public QIODevice
+{
+public:
+    explicit ScritturaPdf(FileSicuro::Scrittura& scrittura) : m_scrittura(scrittura) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_totale; }
+    bool seek(qint64 pos) override
+    {
+        if (pos > m_totale || pos < m_totale - m_coda.size())
+            return false;
+        return QIODevice::seek(pos);
+    }
+    bool scarica()
+    {
+        if (!m_fallito && !m_attesa.isEmpty())
+            m_fallito = !m_scrittura.aggiungi(m_attesa);
+        m_attesa.clear();
+        return !m_fallito;
+    }
+
+protected:
+    qint64 readData(char* dati, qint64 massimo) override
+    {
+        const qint64 da = pos() - (m_totale - m_coda.size());
+        if (da < 0)
+            return -1;
+        const qint64 n = std::min(massimo, m_coda.size() - da);
+        std::memcpy(dati, m_coda.constData() + da, size_t(n));
+        return n;
+    }
+    qint64 writeData(const char* dati, qint64 n) override
+    {
+        if (m_fallito || pos() != m_totale)
+            return -1;
+        m_attesa.append(dati, n);
+        m_coda.append(dati, n);
+        if (m_coda.size() > 2 * Coda)
+            m_coda.remove(0, m_coda.size() - Coda);
+        m_totale += n;
+        if (m_attesa.size() >= (1 << 20) && !scarica())
+            return -1;
+        return n;
+    }
+
+private:
+    static constexpr qint64 Coda = 8192;
+    FileSicuro::Scrittura& m_scrittura;
+    QByteArray m_attesa;
+    QByteArray m_coda;
+    qint64 m_totale = 0;
+    bool m_fallito = false;
+};
+
 } // namespace
 
 QFont Font(const Carattere& c)
@@ -409,7 +464,7 @@ void disegnaPagine(QPainter& painter, QPagedPaintDevice& device, const Documento
         for (int i = da; i < a; ++i) {
             if (fatte > 0)
                 device.newPage();
-            DisegnaPagina(painter, doc.pagine[size_t(i)], ppm);
+            DisegnaPagina(painter, doc.pagina(i), ppm);
             ++fatte;
             if (avanzamento)
                 avanzamento(fatte, totale);
@@ -422,15 +477,17 @@ void disegnaPagine(QPainter& painter, QPagedPaintDevice& device, const Documento
 void DisegnaDocumento(QPainter& painter, QPagedPaintDevice& device, const Documento& doc,
                       int copie, const FunzioneAvanzamento& avanzamento)
 {
-    disegnaPagine(painter, device, doc, 0, int(doc.pagine.size()), copie, avanzamento);
+    doc.completa();
+    disegnaPagine(painter, device, doc, 0, doc.numeroPagine(), copie, avanzamento);
 }
 
 void Stampa(const Documento& doc, QPrinter& stampante, const FunzioneAvanzamento& avanzamento)
 {
     if (stampante.docName().isEmpty())
         stampante.setDocName(doc.titolo);
+    doc.completa();
     // The range the print dialog left on the printer (pages counted from 1).
-    const int n = int(doc.pagine.size());
+    const int n = doc.numeroPagine();
     int da = 0;
     int a = n;
     if (stampante.printRange() == QPrinter::PageRange && stampante.fromPage() > 0) {
@@ -447,18 +504,32 @@ void Stampa(const Documento& doc, QPrinter& stampante, const FunzioneAvanzamento
 bool EsportaPdf(const Documento& doc, const QString& file, QString* errore,
                 const FunzioneAvanzamento& avanzamento)
 {
-    if (!doc.rifiuto.isEmpty()) {
+    doc.completa();
+    if (const QString rifiuto = doc.motivoRifiuto(); !rifiuto.isEmpty()) {
         if (errore)
-            *errore = doc.rifiuto;
+            *errore = rifiuto;
         return false;
     }
-    // Laid out in memory and written in one checked step, so that a full disk leaves the
-    // earlier file (or none) instead of a PDF without its trailer.
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
+    // The clerk is told that it was the PDF, which file, and why.
+    const auto motivo = [&](QString perche) {
+        static const QString kInizio = u"Impossibile scrivere il file "_s;
+        if (perche.startsWith(kInizio))
+            perche.insert(kInizio.size(), u"PDF "_s);
+        if (errore)
+            *errore = perche;
+        return false;
+    };
+    // Written beside the target and renamed over it once complete, so that a full disk
+    // leaves the earlier file (or none) instead of a PDF without its trailer; a long list
+    // goes to the disk as it is painted rather than being held in memory.
+    FileSicuro::Scrittura scrittura(file);
+    if (!scrittura.apri())
+        return motivo(scrittura.errore());
+    ScritturaPdf uscita(scrittura);
+    uscita.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     bool disegnato = false;
     {
-        QPdfWriter pdf(&buffer);
+        QPdfWriter pdf(&uscita);
         pdf.setResolution(1200);
         pdf.setTitle(doc.titolo);
         pdf.setCreator(u"Corvalesi"_s);
@@ -471,24 +542,19 @@ bool EsportaPdf(const Documento& doc, const QString& file, QString* errore,
         }
     }
     // The document information is added once Qt has written the PDF.
-    if (disegnato && !doc.soggetto.isEmpty() && !buffer.data().isEmpty())
-        disegnato = aggiungiInformazioni(buffer, doc);
-    if (!disegnato || buffer.data().isEmpty()) {
+    if (disegnato && !doc.soggetto.isEmpty() && uscita.size() > 0)
+        disegnato = aggiungiInformazioni(uscita, doc);
+    disegnato = disegnato && uscita.size() > 0 && uscita.scarica();
+    if (!disegnato && scrittura.errore().isEmpty()) {
+        scrittura.annulla();
         if (errore)
             *errore = u"Impossibile creare il documento PDF per il file "_s +
                       QDir::toNativeSeparators(file) + u'.';
         return false;
     }
-    QString perche;
-    if (FileSicuro::scrivi(file, buffer.data(), &perche))
-        return true;
-    // The clerk is told that it was the PDF, which file, and why.
-    static const QString kInizio = u"Impossibile scrivere il file "_s;
-    if (perche.startsWith(kInizio))
-        perche.insert(kInizio.size(), u"PDF "_s);
-    if (errore)
-        *errore = perche;
-    return false;
+    if (!disegnato || !scrittura.conferma())
+        return motivo(scrittura.errore());
+    return true;
 }
 
 QImage ImmaginePagina(const Documento& doc, int indice, double dpi)
@@ -501,12 +567,12 @@ QImage ImmaginePagina(const Documento& doc, int indice, double dpi)
     img.setDotsPerMeterX(int(std::lround(ppm * 1000)));
     img.setDotsPerMeterY(int(std::lround(ppm * 1000)));
     img.fill(Qt::white);
-    if (indice < 0 || indice >= int(doc.pagine.size()))
+    if (indice < 0 || indice >= doc.numeroPagine())
         return img;
     QPainter painter(&img);
     const QRectF area = layout.paintRect(QPageLayout::Millimeter);
     painter.translate(area.left() * ppm, area.top() * ppm);
-    DisegnaPagina(painter, doc.pagine[size_t(indice)], ppm);
+    DisegnaPagina(painter, doc.pagina(indice), ppm);
     return img;
 }
 

@@ -160,8 +160,8 @@ void DialoghiQt::attesa(bool inCorso)
 
 bool DialoghiQt::anteprima(const Report::Documento& documento)
 {
-    if (!documento.rifiuto.isEmpty()) {
-        errore(documento.rifiuto);
+    if (const QString rifiuto = documento.motivoRifiuto(); !rifiuto.isEmpty()) {
+        errore(rifiuto);
         return false;
     }
     const CursoreNormale cursore;
