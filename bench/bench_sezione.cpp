@@ -185,6 +185,65 @@ void BM_Memoria(benchmark::State& state)
 BENCHMARK(BM_Memoria)->ArgName("grande")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(
     benchmark::kMillisecond);
 
+// ---- Previews of long lists, in a process of the program ----------------------------------
+
+// The program started on a copy of the large section with CORVALESI_MISURA=anteprima-...: from
+// the painted grid it opens the "Stampe/Liste" window, clicks as the clerk does and waits for
+// the preview (AvvioProgramma.cpp). Figures from its standard error; a new copy per run (the
+// first print numbers the book).
+const char* const kAnteprime[] = {"anteprima-lista", "anteprima-ristampa", "anteprima-libro"};
+const QString kChiaviAnteprima[] = {u"anteprima.lista"_s, u"anteprima.ristampa"_s,
+                                    u"anteprima.libro"_s};
+constexpr int kSociPrimaStampa = 90'000;
+
+void BM_Anteprima(benchmark::State& state)
+{
+    const int caso = int(state.range(0));
+    const QString chiave = kChiaviAnteprima[caso];
+    QMap<QString, double> f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString cartella = copia(cartellaGrande());
+        if (caso == 2) {
+            // The 90,000 most recent members are not in the book yet.
+            DbC c(fileDb(cartella));
+            c.passi(u"update soci set ProgrLibro=null, DataStampa=null where IDSocio in (select "
+                    "IDSocio from soci where TipoSocio<>6 order by DataAdesione desc, IDSocio "
+                    "desc limit ?)"_s,
+                    {QString::number(kSociPrimaStampa)});
+        }
+        state.ResumeTiming();
+        const Esito e = esegui(kProgramma, {u"--cartella"_s, cartella},
+                               ambiente(QString::fromLatin1(kAnteprime[caso])));
+        if (e.codice != 0 || !e.errori.contains("picco_kb=")) {
+            state.SkipWithError(e.errori.constData());
+            return;
+        }
+        for (const QByteArray& riga : e.errori.split('\n'))
+            if (const int i = riga.indexOf('='); i > 0)
+                f[QString::fromLatin1(riga.left(i))] = riga.mid(i + 1).trimmed().toDouble();
+    }
+    const double primo = f.value(u"primo_ms"_s) - f.value(u"copia_ms"_s);
+    state.counters["primo_ms"] = primo;
+    state.counters["copia_ms"] = f.value(u"copia_ms"_s);
+    state.counters["completo_ms"] = f.value(u"completo_ms"_s);
+    state.counters["blocco_ms"] = f.value(u"blocco_ms"_s);
+    state.counters["pagine"] = f.value(u"pagine"_s);
+    state.counters["picco_MB"] = f.value(u"picco_kb"_s) / 1024;
+    registra(chiave + u".primo"_s, primo);
+    registra(chiave + u".blocco"_s, f.value(u"blocco_ms"_s));
+    registra(chiave + u".memoria"_s, f.value(u"picco_kb"_s) / 1024);
+    registra(chiave + u".completo"_s, f.value(u"completo_ms"_s) / 1000);
+}
+BENCHMARK(BM_Anteprima)
+    ->ArgName("lista_ristampa_primastampa")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // ---- The grid ----------------------------------------------------------------------------
 
 QString pagina(const QuerySoci& q, const QString& condizione = {})
@@ -1029,7 +1088,7 @@ int main(int argc, char** argv)
         return [massimo](double n, double b) { return b > 0 && n / b <= massimo; };
     };
     const auto alPiu = [](double massimo) { return [massimo](double n, double) { return n <= massimo; }; };
-    stampaTabella({
+    std::vector<Riga> righe{
         {u"Avvio fino alla prima pagina della griglia (base: sezione vuota)"_s, u"avvio.grande"_s,
          u"avvio.vuota"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
         {u"CambiaQuery, la scelta piu' lenta delle nove"_s, u"cambia.nostro"_s, u"cambia.base"_s,
@@ -1064,6 +1123,24 @@ int main(int argc, char** argv)
          u"senzaquota.nostro"_s, u"senzaquota.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
         {u"Statistiche: apertura con i grafici (base: le sole somme in SQLite)"_s,
          u"statistiche.nostro"_s, u"statistiche.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
-    });
+    };
+    // The previews of the long lists: first page, longest block, peak memory (and, for
+    // information, the time until every page is made).
+    const std::pair<QString, QString> anteprime[] = {
+        {u"anteprima.lista"_s, u"Anteprima lista anagrafica, 100.000"_s},
+        {u"anteprima.ristampa"_s, u"Anteprima ristampa libro soci"_s},
+        {u"anteprima.libro"_s, u"Anteprima prima stampa libro, 90.000 (dopo la copia)"_s}};
+    for (const auto& [k, nome] : anteprime) {
+        righe.push_back({nome + u": prima pagina"_s, k + u".primo"_s, k + u".primo"_s, u"ms"_s,
+                         alPiu(1000), u"<= 1000 ms"_s});
+        righe.push_back({u"  blocco piu' lungo della finestra"_s, k + u".blocco"_s,
+                         k + u".blocco"_s, u"ms"_s, alPiu(200), u"<= 200 ms"_s});
+        righe.push_back({u"  memoria di picco del programma"_s, k + u".memoria"_s,
+                         k + u".memoria"_s, u"MB"_s, alPiu(200), u"<= 200 MB"_s});
+        righe.push_back({u"  tutte le pagine pronte (informativo)"_s, k + u".completo"_s,
+                         k + u".completo"_s, u"s"_s, [](double, double) { return true; },
+                         u"-"_s});
+    }
+    stampaTabella(righe);
     return 0;
 }

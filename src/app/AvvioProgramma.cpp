@@ -117,6 +117,7 @@ private:
 // (click to the first page painted), copia_ms (the safety copy of a first print, part of
 // primo_ms), completo_ms (click to the last page made), blocco_ms (the longest time the event
 // loop did not turn, from the click to the last page shown), pagine and picco_kb.
+// CORVALESI_SCHERMATA_ANTEPRIMA=prefix also saves the screen at the first page and at the end.
 class MisuraAnteprima : public QObject
 {
 public:
@@ -167,14 +168,17 @@ private:
                 fine(domanda->text());
             return;
         }
-        const bool copia = modale && modale->findChild<QObject*>(u"FAvanzamentoCopia"_s);
+        const bool copia = modale && (modale->objectName() == u"FAvanzamentoCopia"_s ||
+                                      modale->findChild<QObject*>(u"FAvanzamentoCopia"_s));
         if (copia)
             m_copia = ora - m_clic;
         auto* anteprima = qobject_cast<Report::Anteprima*>(modale);
         if (!anteprima)
             return;
-        if (m_primo < 0 && anteprima->pagineDisegnate() > 0)
+        if (m_primo < 0 && anteprima->pagineDisegnate() > 0) {
             m_primo = ora - m_clic;
+            schermata(u"primo"_s);
+        }
         if (m_primo >= 0 && m_completo < 0 && anteprima->completo()) {
             m_completo = ora - m_clic;
             m_pagine = anteprima->findChild<QSpinBox*>(u"NumeroPagina"_s)->maximum();
@@ -182,8 +186,19 @@ private:
                 ultima->trigger();
             return;
         }
-        if (m_completo >= 0 && ++m_dopo > 5)
+        if (m_completo >= 0 && ++m_dopo > 5) {
+            schermata(u"fine"_s);
             fine({});
+        }
+    }
+    // CORVALESI_SCHERMATA_ANTEPRIMA=prefix: the screen at the first page and at the end, for
+    // looking at the preview without a display (outside the timings that matter).
+    void schermata(const QString& momento)
+    {
+        const QString prefisso = qEnvironmentVariable("CORVALESI_SCHERMATA_ANTEPRIMA");
+        if (!prefisso.isEmpty())
+            if (QScreen* schermo = QGuiApplication::primaryScreen())
+                schermo->grabWindow(0).save(prefisso + u'-' + momento + u".png"_s);
     }
     void fine(const QString& errore)
     {

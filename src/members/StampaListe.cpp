@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <chrono>
+#include <future>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,33 +34,136 @@ QString data(const QVariant& v)
     return Sql::data(v).toString(u"dd/MM/yyyy"_s);
 }
 
+// The members' row ids in the order of a sorted statement, read on a connection of a
+// second thread: SQLite sorting 100,000 members takes tenths of a second, and the window
+// must not freeze meanwhile.
+struct Chiavi
+{
+    std::vector<qint64> id;
+    QString errore;
+};
+
+Chiavi leggiChiavi(const QString& file, const QString& sql,
+                   const std::vector<std::pair<QString, QVariant>>& valori)
+{
+    Chiavi c;
+    const QString nome = u"chiavi-"_s + QString::number(quintptr(&c), 16);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
+        db.setDatabaseName(file);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (!db.open()) {
+            c.errore = db.lastError().text();
+        } else {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (q.prepare(sql)) {
+                for (const auto& [n, v] : valori)
+                    q.bindValue(n, v);
+                if (q.exec())
+                    while (q.next())
+                        c.id.push_back(q.value(0).toLongLong());
+            }
+            if (q.lastError().isValid())
+                c.errore = q.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return c;
+}
+
 // The rows of a query, a column found by name once rather than on every row.
 class Righe
 {
 public:
-    Righe(QSqlQuery q, QString file) : m_q(std::move(q)), m_file(std::move(file))
+    enum class Esito
     {
-        const QSqlRecord r = m_q.record();
-        for (int i = 0; i < r.count(); ++i)
-            m_colonne.insert(r.fieldName(i), i);
+        Riga,
+        Attesa, // the sorted ids are not ready yet
+        Fine
+    };
+
+    Righe(QSqlQuery q, QString file) : m_q(std::move(q)), m_file(std::move(file)) { colonne(); }
+    // Members listed by a sorted "select * from soci ...": the ids are sorted on a second
+    // thread and each row is read by its id (a database in memory is read as it stands).
+    Righe(const QSqlDatabase& db, const QString& sql,
+          const std::vector<std::pair<QString, QVariant>>& valori)
+        : m_file(db.databaseName())
+    {
+        static const QString tutto = u"select * from soci "_s;
+        if (!sql.startsWith(tutto, Qt::CaseInsensitive) || m_file.isEmpty() ||
+            m_file.startsWith(u':')) {
+            m_q = apri(db, sql, valori);
+            colonne();
+            return;
+        }
+        m_q = Sql::prepara(db, u"select * from soci where rowid = :r"_s);
+        m_q.setForwardOnly(true);
+        const QString chiavi = u"select rowid from soci "_s + sql.mid(tutto.size());
+        m_chiavi = std::async(std::launch::async, leggiChiavi, m_file, chiavi, valori);
+        m_perChiave = true;
     }
-    bool prossima() { return m_q.next(); }
+    ~Righe()
+    {
+        if (m_chiavi.valid())
+            m_chiavi.wait();
+    }
+
+    // With `attendi` false a row not yet ready answers Attesa instead of waiting for it.
+    Esito prossima(bool attendi)
+    {
+        if (!m_perChiave)
+            return m_q.next() ? Esito::Riga : Esito::Fine;
+        if (m_chiavi.valid()) {
+            if (!attendi && m_chiavi.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return Esito::Attesa;
+            Chiavi c = m_chiavi.get();
+            m_id = std::move(c.id);
+            m_errore = c.errore;
+        }
+        while (m_errore.isEmpty() && m_letta < m_id.size()) {
+            m_q.bindValue(u":r"_s, m_id[m_letta++]);
+            if (!m_q.exec())
+                break;
+            if (m_q.next()) {
+                if (m_colonne.isEmpty())
+                    colonne();
+                return Esito::Riga;
+            }
+        }
+        return Esito::Fine;
+    }
     QVariant operator[](const QString& colonna) const
     {
         return m_q.value(m_colonne.value(colonna, -1));
     }
     QString testo(const QString& colonna) const { return (*this)[colonna].toString(); }
-    // Called when prossima() is false: a list cut short by a failed read does not print.
+    // Called at the end: a list cut short by a failed read does not print.
     void controlla(Report::Elenco& e) const
     {
-        if (m_q.lastError().isValid())
-            e.interrompi(Sql::spiega(m_q.lastError().text(), m_file));
+        const QString errore = !m_errore.isEmpty()         ? m_errore
+                               : m_q.lastError().isValid() ? m_q.lastError().text()
+                                                           : QString();
+        if (!errore.isEmpty())
+            e.interrompi(Sql::spiega(errore, m_file));
     }
 
 private:
+    void colonne()
+    {
+        const QSqlRecord r = m_q.record();
+        for (int i = 0; i < r.count(); ++i)
+            m_colonne.insert(r.fieldName(i), i);
+    }
+
     QSqlQuery m_q;
     QString m_file;
     QHash<QString, int> m_colonne;
+    bool m_perChiave = false;
+    std::future<Chiavi> m_chiavi;
+    std::vector<qint64> m_id;
+    size_t m_letta = 0;
+    QString m_errore;
 };
 
 // A list read whole (suRichiesta false), or a list whose rows are read while its preview
@@ -73,7 +178,7 @@ Report::Documento elenco(const QString& titolo, bool suRichiesta,
     auto e = std::make_unique<Report::Elenco>(doc);
     bande(*e);
     if (!suRichiesta) {
-        while (righe->prossima())
+        while (righe->prossima(true) == Righe::Esito::Riga)
             riga(*e, *righe);
         righe->controlla(*e);
         if (fine)
@@ -84,9 +189,14 @@ Report::Documento elenco(const QString& titolo, bool suRichiesta,
     Report::Elenco::Progressivo(
         std::move(e),
         [righe, riga = std::move(riga)](Report::Elenco& x) {
-            if (!righe->prossima()) {
+            switch (righe->prossima(false)) {
+            case Righe::Esito::Attesa:
+                return true; // no row this time
+            case Righe::Esito::Fine:
                 righe->controlla(x);
                 return false;
+            case Righe::Esito::Riga:
+                break;
             }
             riga(x, *righe);
             return true;
@@ -159,8 +269,7 @@ Report::Documento StampaLibroSoci(const QSqlDatabase& db, const LibroSoci::Query
         e.riepilogoInFondo = true;
     };
     return elenco(u"Libro Associati"_s, suRichiesta, bande,
-                  std::make_shared<Righe>(apri(db, query.sql, query.valori), db.databaseName()),
-                  riga, fine);
+                  std::make_shared<Righe>(db, query.sql, query.valori), riga, fine);
 }
 
 Report::Documento StampaListaAnag(const QSqlDatabase& db, const ListaAnag::Query& query,

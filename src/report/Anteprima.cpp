@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
@@ -325,7 +326,9 @@ Anteprima::Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(barra);
     layout->addWidget(m_vista, 1);
-    resize(900, 1000);
+    // A page's width on a large screen; on a small one, what the screen leaves.
+    const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    resize(std::min(900, schermo.width()), std::min(1000, schermo.height() * 9 / 10));
     aggiornaNavigazione();
 }
 
@@ -380,7 +383,11 @@ void Anteprima::prosegui(int millisecondi)
     if (completo())
         return;
     const int prima = m_vista->pagine();
+    const int righe = m_doc.sorgente->righe();
     const bool fatto = m_doc.sorgente->prosegui(millisecondi);
+    // While the rows are not ready (a list sorted on another thread) the window waits idle.
+    if (m_costruzione)
+        m_costruzione->setInterval(m_doc.sorgente->righe() == righe ? 10 : 0);
     if (m_vista->pagine() != prima || fatto) {
         m_vista->pagineCambiate(fatto);
         aggiornaNavigazione();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QTextDocument>
+#include <QThread>
 
 namespace Report {
 
@@ -175,9 +176,12 @@ Pagina Documento::pagina(int indice) const
 
 void Documento::completa() const
 {
-    if (sorgente)
-        while (!sorgente->prosegui(1000)) {
-        }
+    while (sorgente && !sorgente->prosegui(1000)) {
+        // Rows sorted on another thread are not ready yet.
+        const int righe = sorgente->righe();
+        if (!sorgente->prosegui(0) && sorgente->righe() == righe)
+            QThread::msleep(2);
+    }
 }
 
 QString Documento::motivoRifiuto() const

@@ -91,6 +91,7 @@ public:
         do {
             // The clock is read every few rows: a row takes some microseconds.
             for (int i = 0; i < 16; ++i) {
+                const size_t prima = m_e->m_righe.size();
                 if (!m_e->m_interruzione.isEmpty() || !m_prossima || !m_prossima(*m_e)) {
                     if (m_fine && m_e->m_interruzione.isEmpty())
                         m_fine(*m_e);
@@ -99,6 +100,8 @@ public:
                     m_e->chiudi();
                     return true;
                 }
+                if (m_e->m_righe.size() == prima)
+                    return false; // the rows are not ready yet: the window's turn
             }
         } while (tempo.elapsed() < millisecondi);
         return false;

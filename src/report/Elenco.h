@@ -81,9 +81,9 @@ public:
     // `rifiuto`.
     int impagina();
 
-    // A long list read while its preview is open. The bands but the summary are set on `e`
-    // (whose document must have no pages of its own); `prossima` adds the next row and
-    // answers false when there is none left; `fine` then sets the summary. The document gets
+    // A long list read while its preview is open. The bands but the summary are set on `e`; `prossima` adds the next row and
+    // answers false when there is none left (true without a row: none is ready yet, ask
+    // again later); `fine` then sets the summary. The document gets
     // a source of pages (Documento::sorgente) that reads the rows a slice at a time (the
     // preview drives it; printing and the export finish it first).
     using Prossima = std::function<bool(Elenco&)>;
