@@ -1,6 +1,7 @@
 #include "StampaLibroSoci.h"
 #include "StampaListaAnag.h"
 #include "data/DatiSys.h"
+#include "data/OrdineTesti.h"
 #include "data/Sql.h"
 #include "report/Elenco.h"
 
@@ -55,6 +56,8 @@ Chiavi leggiChiavi(const QString& file, const QString& sql,
         if (!db.open()) {
             c.errore = db.lastError().text();
         } else {
+            // The program's indexes on names use its collation.
+            OrdineTesti::Registra(db);
             QSqlQuery q(db);
             q.setForwardOnly(true);
             if (q.prepare(sql)) {
