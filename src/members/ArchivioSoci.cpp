@@ -135,31 +135,43 @@ QList<ArchivioSoci::Titolare> ArchivioSoci::CercaDitte(const QString& parte) con
     return out;
 }
 
+QSqlQuery& ArchivioSoci::preparata(const QString& sql) const
+{
+    auto i = m_preparate.find(&sql);
+    if (i == m_preparate.end())
+        i = m_preparate.emplace(&sql, Sql::prepara(m_db, sql)).first;
+    return i->second;
+}
+
 std::optional<ArchivioSoci::Titolare> ArchivioSoci::CercaDoppione(const SchedaSocio& s) const
 {
     const TRecSocio& f = s.campi;
     const int codsocio = f.IDSOCIO.trimmed().toInt();
-    QSqlQuery q;
-    if (f.FLAGPRIVATO) {
-        q = Sql::esegui(m_db, kDoppioneCf, {{u":cdf"_s, f.EdCodFiscP}, {u":codsocio"_s, codsocio}});
-    } else if (!f.EdCodFiscNP.isEmpty() && !f.EdPivaNP.isEmpty()) {
-        q = Sql::esegui(
-            m_db, kDoppioneCfPiva,
-            {{u":cdf"_s, f.EdCodFiscNP}, {u":PartIva"_s, f.EdPivaNP}, {u":codsocio"_s, codsocio}});
-    } else if (!f.EdCodFiscNP.isEmpty()) {
-        q = Sql::esegui(m_db, kDoppioneCf,
-                        {{u":cdf"_s, f.EdCodFiscNP}, {u":codsocio"_s, codsocio}});
-    } else {
-        q = Sql::esegui(m_db, kDoppionePiva,
-                        {{u":PartIva"_s, f.EdPivaNP}, {u":codsocio"_s, codsocio}});
-    }
-    if (!q.next())
-        return std::nullopt;
-    const bool privato = q.value(u"FlagPrivato"_s).toBool();
-    Titolare t;
-    t.nome = (privato ? testo(q, u"NomeCognome") : testo(q, u"Ditta")).trimmed();
-    t.idSocio = q.value(u"IDSocio"_s).toInt();
-    return t;
+    const auto cerca = [&](const QString& sql,
+                           std::initializer_list<std::pair<QString, QVariant>> valori)
+        -> std::optional<Titolare> {
+        QSqlQuery& q = preparata(sql);
+        for (const auto& [nome, valore] : valori)
+            q.bindValue(nome, valore);
+        Sql::esegui(q);
+        std::optional<Titolare> t;
+        if (q.next()) {
+            const bool privato = q.value(u"FlagPrivato"_s).toBool();
+            t = Titolare{(privato ? testo(q, u"NomeCognome") : testo(q, u"Ditta")).trimmed(),
+                         q.value(u"IDSocio"_s).toInt()};
+        }
+        q.finish(); // no read left open across the caller's writes
+        return t;
+    };
+    if (f.FLAGPRIVATO)
+        return cerca(kDoppioneCf, {{u":cdf"_s, f.EdCodFiscP}, {u":codsocio"_s, codsocio}});
+    if (!f.EdCodFiscNP.isEmpty() && !f.EdPivaNP.isEmpty())
+        return cerca(kDoppioneCfPiva, {{u":cdf"_s, f.EdCodFiscNP},
+                                       {u":PartIva"_s, f.EdPivaNP},
+                                       {u":codsocio"_s, codsocio}});
+    if (!f.EdCodFiscNP.isEmpty())
+        return cerca(kDoppioneCf, {{u":cdf"_s, f.EdCodFiscNP}, {u":codsocio"_s, codsocio}});
+    return cerca(kDoppionePiva, {{u":PartIva"_s, f.EdPivaNP}, {u":codsocio"_s, codsocio}});
 }
 
 int ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
@@ -182,19 +194,20 @@ int ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
     return id;
 }
 
-int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati) const
+int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int codice) const
 {
     const TRecSocio& f = s.campi;
     const bool p = f.FLAGPRIVATO;
     const QVariant nullo(QMetaType::fromType<QString>());
-    const int id = s.inModifica ? f.IDSOCIO.trimmed().toInt() : NuovoCodiceSocio();
+    const int id = s.inModifica ? f.IDSOCIO.trimmed().toInt()
+                                : codice > 0 ? codice : NuovoCodiceSocio();
     int idDittaRif = 0;
     if (p) {
         bool ok = false;
         const int n = f.EdIdDittaRifP.trimmed().toInt(&ok);
         idDittaRif = ok ? n : 0;
     }
-    QSqlQuery q = Sql::prepara(m_db, s.inModifica ? kAggiorna : kInserisci);
+    QSqlQuery& q = preparata(s.inModifica ? kAggiorna : kInserisci);
     q.bindValue(u":idsocio"_s, id);
     q.bindValue(u":idassociaz"_s, dati.CodAss);
     q.bindValue(u":idsezione"_s, dati.CodSez);
@@ -225,7 +238,12 @@ int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati) const
     // An emptied note is not written: the stored one stays.
     const QString nota = p ? f.MemNoteP : f.MemNoteNP;
     if (!nota.isEmpty())
-        Sql::esegui(m_db, kNota, {{u":note"_s, nota}, {u":idsocio"_s, id}});
+    {
+        QSqlQuery& n = preparata(kNota);
+        n.bindValue(u":note"_s, nota);
+        n.bindValue(u":idsocio"_s, id);
+        Sql::esegui(n);
+    }
     return id;
 }
 

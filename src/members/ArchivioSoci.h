@@ -3,6 +3,8 @@
 #include "RegoleSocio.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <unordered_map>
 #include <optional>
 
 class Dialoghi;
@@ -46,10 +48,16 @@ public:
     int SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const;
     // The insert or full update of SalvaSocio (not a cessation) inside the caller's
     // transaction: a bulk import writes all its rows in one.
-    int ScriviSocio(const SchedaSocio& s, const TDatiSys& dati) const;
+    // `codice` is the new member's code when the caller knows it (0: the next free one).
+    int ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int codice = 0) const;
 
 private:
+    // A statement prepared once for this object's lifetime: a bulk import runs the same few
+    // statements for every row.
+    QSqlQuery& preparata(const QString& sql) const;
+
     QSqlDatabase m_db;
+    mutable std::unordered_map<const QString*, QSqlQuery> m_preparate;
 };
 
 // True when no other active member has the form's identifiers, or when the form ceases its

@@ -6,6 +6,7 @@
 #include "data/UFuncs.h"
 
 #include <QHash>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -192,10 +193,31 @@ QString Verifica::rapporto() const
 }
 
 namespace {
-// The row as the member window's form; refusals and mended codes go into `e`.
-void riempiScheda(const QSqlDatabase& db, const QStringList& tipi, const QStringList& riga,
-                  const QList<Campo>& mappa, EsitoRiga& e)
+// What every row is checked against, read once for the whole file: a file of thousands of
+// rows would otherwise ask the database the same questions thousands of times.
+struct Contesto
 {
+    const ArchivioSoci& archivio;
+    QStringList tipi;
+    QSet<QString> ateco;                 // ATECO 2007 subcategories
+    mutable QHash<QString, bool> ditte;  // referenced firm codes already looked up
+
+    bool dittaAttiva(const QString& codice) const
+    {
+        const auto i = ditte.constFind(codice);
+        if (i != ditte.cend())
+            return *i;
+        const bool attiva = archivio.CercaDittaRif(codice).has_value();
+        ditte.insert(codice, attiva);
+        return attiva;
+    }
+};
+
+// The row as the member window's form; refusals and mended codes go into `e`.
+void riempiScheda(const Contesto& ctx, const QStringList& riga, const QList<Campo>& mappa,
+                  EsitoRiga& e)
+{
+    const QStringList& tipi = ctx.tipi;
     const auto v = [&](Campo c) { return cella(riga, mappa, c); };
     TRecSocio& f = e.scheda.campi;
     f.FLAGATTIVO = true;
@@ -244,8 +266,7 @@ void riempiScheda(const QSqlDatabase& db, const QStringList& tipi, const QString
         f.MaskEdNatoP = natoIl;
         f.DataAdP = adesione;
         f.MemNoteP = v(Campo::Note);
-        if (!f.EdIdDittaRifP.isEmpty() &&
-            !ArchivioSoci(db).CercaDittaRif(f.EdIdDittaRifP).has_value())
+        if (!f.EdIdDittaRifP.isEmpty() && !ctx.dittaAttiva(f.EdIdDittaRifP))
             e.motivi << u"La ditta di riferimento "_s + f.EdIdDittaRifP +
                             u" non esiste o non è attiva"_s;
         return;
@@ -268,10 +289,7 @@ void riempiScheda(const QSqlDatabase& db, const QStringList& tipi, const QString
     const int attivita = posizione(v(Campo::Attivita), ListaAttivita(), 1);
     f.cbAttivita = qMax(0, attivita);
     e.scheda.testoAttivita = ListaAttivita().value(f.cbAttivita);
-    if (!f.MaskEdATECO.isEmpty() &&
-        Sql::valore(db, u"select count(*) from ateco2007 where SottoCategoria=:c"_s,
-                    {{u":c"_s, f.MaskEdATECO}})
-                .toInt() == 0)
+    if (!f.MaskEdATECO.isEmpty() && !ctx.ateco.contains(f.MaskEdATECO.toUpper()))
         e.motivi << u"Codice ATECO non impostato o errato, verificare.."_s;
 }
 
@@ -296,12 +314,17 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
 {
     Verifica v;
     const ArchivioSoci archivio(db);
-    const QStringList tipi = archivio.ListaTipi();
+    Contesto ctx{archivio, archivio.ListaTipi(), {}, {}};
+    // The column compares without regard to case.
+    QSqlQuery a = Sql::esegui(db, u"select SottoCategoria from ateco2007"_s);
+    while (a.next())
+        ctx.ateco.insert(a.value(0).toString().toUpper());
+    a.finish();
     QHash<QString, int> visti; // fiscal codes and VAT numbers of the rows before
     for (qsizetype r = 1; r < foglio.righe.size(); ++r) {
         EsitoRiga e;
         e.linea = foglio.linee.value(r);
-        riempiScheda(db, tipi, foglio.righe[r], mappa, e);
+        riempiScheda(ctx, foglio.righe[r], mappa, e);
         TRecSocio& f = e.scheda.campi;
         const QString cf = f.FLAGPRIVATO ? f.EdCodFiscP : f.EdCodFiscNP;
         // A member already in the register (same fiscal code or VAT number) is updated: it
@@ -364,10 +387,13 @@ int Scrivi(const QSqlDatabase& db, const Verifica& verifica, const TDatiSys& dat
     const ArchivioSoci archivio(db);
     Transazione t(db);
     int scritti = 0;
+    // Inside the transaction no other writer can take a code: new members take the next ones.
+    int nuovo = archivio.NuovoCodiceSocio();
     for (const EsitoRiga& e : verifica.righe) {
         if (e.esito != Esito::Nuovo && e.esito != Esito::Aggiornamento)
             continue;
-        archivio.ScriviSocio(e.scheda, dati);
+        if (archivio.ScriviSocio(e.scheda, dati, e.scheda.inModifica ? 0 : nuovo) == nuovo)
+            ++nuovo;
         ++scritti;
     }
     t.commit();
