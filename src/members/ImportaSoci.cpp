@@ -313,6 +313,10 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
                    const QList<Campo>& mappa)
 {
     Verifica v;
+    v.righe.reserve(foglio.righe.size());
+    // One read transaction for the whole check: the rows see one state of the register, and
+    // the file is not locked and unlocked again for every question.
+    Transazione lettura(db);
     const ArchivioSoci archivio(db);
     Contesto ctx{archivio, archivio.ListaTipi(), {}, {}};
     // The column compares without regard to case.
@@ -359,7 +363,7 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
                 e.motivi << u"stesso codice della riga "_s + QString::number(visti.value(k));
         if (!e.motivi.isEmpty()) {
             e.esito = Esito::Rifiutato;
-            v.righe << e;
+            v.righe << std::move(e);
             continue;
         }
         for (const QString& k : chiavi)
@@ -377,7 +381,7 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
         } else {
             e.esito = Esito::Nuovo;
         }
-        v.righe << e;
+        v.righe << std::move(e);
     }
     return v;
 }
