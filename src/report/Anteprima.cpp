@@ -289,15 +289,23 @@ Anteprima::Anteprima(const Documento& doc, Dialoghi& dialoghi, QWidget* parent)
            [this] { vaiAPagina(m_vista->pagine() - 1); })
         ->setShortcut(Qt::CTRL | Qt::Key_End);
     barra->addSeparator();
-    azione(u"ImpostaPagina"_s, u"Imposta pagina"_s, QStyle::SP_FileDialogDetailedView, [this] {
+    // Words rather than icons: the style has no icon a clerk would read as these.
+    QAction* imposta = barra->addAction(u"Imposta pagina..."_s);
+    imposta->setObjectName(u"ImpostaPagina"_s);
+    imposta->setToolTip(u"Imposta pagina"_s);
+    connect(imposta, &QAction::triggered, this, [this] {
         QPageSetupDialog d(&m_stampante, this);
         if (m_dialoghi.mostraModale(d) == QDialog::Accepted)
             m_vista->impaginazioneCambiata();
     });
-    azione(u"Stampa"_s, u"Stampa"_s, QStyle::SP_DialogApplyButton, [this] {
-        if (stampa())
+    QAction* stampa = barra->addAction(u"Stampa..."_s);
+    stampa->setObjectName(u"Stampa"_s);
+    stampa->setToolTip(u"Stampa"_s);
+    stampa->setShortcut(QKeySequence::Print);
+    connect(stampa, &QAction::triggered, this, [this] {
+        if (this->stampa())
             accept();
-    })->setShortcut(QKeySequence::Print);
+    });
     if (doc.esportabile) {
         barra->addSeparator();
         QAction* pdf = barra->addAction(u"Esporta PDF"_s);
