@@ -4,6 +4,8 @@
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
+#include "ui/Attesa.h"
+#include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
 
 #include <QDir>
@@ -62,7 +64,9 @@ bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QS
     return true;
 }
 
-bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso)
+bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso,
+                          QString* erroreDb,
+                          const std::function<void(qint64, qint64)>& avanzamento)
 {
     QString testo;
     if (!TestoAnsi::leggiFile(percorso, testo))
@@ -74,14 +78,22 @@ bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QS
         return false;
     bool tutteValide = true;
     try {
+        // One transaction: a sync per record made a large file take most of a minute, and a
+        // fault halfway must not leave half a configuration behind.
+        Transazione t(db, Transazione::Modo::Scrittura);
         for (qsizetype i = 1; i < righe.size(); ++i) {
             const QString& riga = righe[i];
+            if (avanzamento && i % 64 == 0)
+                avanzamento(i, righe.size() - 1);
             if (riga.startsWith(u';'))
                 continue;
             if (!ImportaRigaParametro(parametri, db, riga))
                 tutteValide = false;
         }
-    } catch (const ErroreDb&) {
+        t.commit();
+    } catch (const ErroreDb& e) {
+        if (erroreDb)
+            *erroreDb = e.testo();
         return false;
     }
     return tutteValide;
@@ -116,7 +128,21 @@ bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
     if (!CopiaPrimaDi(db, cartella, u"importazione del file parametri "_s + QFileInfo(file).fileName(),
                       dialoghi))
         return false;
-    if (ImportaFileParametri(parametri, db, file)) {
+    QString erroreDb;
+    bool riuscito = false;
+    {
+        AvanzamentoLavoro avanzamento(nullptr, u"Importazione file parametri"_s,
+                                      u"Righe del file importate: %1"_s);
+        Attesa attesa(dialoghi);
+        riuscito = ImportaFileParametri(parametri, db, file, &erroreDb, avanzamento.funzione());
+    }
+    if (!erroreDb.isEmpty()) {
+        dialoghi.errore(u"Operazione di import non avvenuta; nessun parametro è stato "
+                        u"modificato.\n\n"_s +
+                        erroreDb);
+        return false;
+    }
+    if (riuscito) {
         dialoghi.messaggio(u"Operazione di import conclusa correttamente, rilanciare il "
                            u"programma perchè le modifiche abbiano effetto.."_s);
         return true;

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class Dialoghi;
@@ -34,9 +35,13 @@ QStringList Righe(const QString& testo);
 // Applies one line; false for an invalid record (nothing applied).
 bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga);
 
-// Imports a whole file. False when the header is missing (nothing applied), when the file
-// cannot be read, or when any record was invalid (the valid ones are applied all the same).
-bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso);
+// Imports a whole file in one transaction. False when the header is missing (nothing
+// applied), when the file cannot be read, or when any record was invalid (the valid ones are
+// applied all the same). A database error rolls every record back: false, with the driver's
+// text in *erroreDb. `avanzamento` hears (lines done, lines in all) as the work goes on.
+bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso,
+                          QString* erroreDb = nullptr,
+                          const std::function<void(qint64, qint64)>& avanzamento = {});
 
 // The menu command: asks, lets the user choose the file (unless `file` names one, as when
 // the program is opened on a file), imports it and reports. True after a successful import:

@@ -3,10 +3,12 @@
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/CopiaSicurezza.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 
 #include <QAction>
+#include <QSqlDriver>
 #include <QFile>
 #include <QTest>
 
@@ -164,6 +166,94 @@ private slots:
                 QStringList{u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s});
         else
             QVERIFY(d.eventi.isEmpty());
+    }
+
+    // A file of many records goes in one transaction with the same outcome per line: invalid
+    // records refused and the import reported failed, every valid one written and committed
+    // (another connection reads it); the progress hears the lines as they go.
+    void moltiRecordInUnaTransazione()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        prepara(db);
+        const int prima = righeParametri(db);
+        QByteArray righe;
+        for (int i = 0; i < 500; ++i)
+            righe += "I$LOTTO" + QByteArray::number(i) + "$INTEGER$" + QByteArray::number(i) +
+                     "\r\n";
+        righe += "u$LOTTO7$INTEGER$70\r\nU$LOTTO8$INTEGER$80\r\nI$LOTTO9$INTEGER$90\r\n"
+                 "D$LOTTO10$INTEGER\r\nU$LOTTO11$Integer$110\r\n;U$LOTTO12$INTEGER$120\r\n";
+        DialoghiScriptati d;
+        Parametri par(db, d);
+        QList<qint64> fatte;
+        qint64 totale = 0;
+        QString erroreDb;
+        QVERIFY(!ImportaParametri::ImportaFileParametri(
+            par, db, scrivi(p.cartella(), corpo(righe.constData())), &erroreDb,
+            [&](qint64 f, qint64 t) {
+                fatte << f;
+                totale = t;
+            }));
+        QVERIFY(erroreDb.isEmpty());
+        QVERIFY(d.eventi.isEmpty());
+        QCOMPARE(totale, 506);
+        QVERIFY(fatte.size() >= 7);
+        QVERIFY(std::is_sorted(fatte.cbegin(), fatte.cend()) && fatte.last() <= totale);
+
+        QSqlDatabase altra = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"altra"_s);
+        altra.setDatabaseName(db.databaseName());
+        QVERIFY(altra.open());
+        QCOMPARE(righeParametri(altra), prima + 499);
+        for (const char* attesa : {"LOTTO0=INTEGER:0", "LOTTO7=INTEGER:7", "LOTTO8=INTEGER:80",
+                                   "LOTTO9=INTEGER:9", "LOTTO10=-", "LOTTO11=INTEGER:11",
+                                   "LOTTO12=INTEGER:12", "LOTTO499=INTEGER:499"})
+            QCOMPARE(riga(altra, QString::fromLatin1(attesa).section(u'=', 0, 0)),
+                     QString::fromLatin1(attesa));
+        altra.close();
+        altra = {};
+        QSqlDatabase::removeDatabase(u"altra"_s);
+    }
+
+    // A database fault halfway undoes every record before it and is reported as such, after
+    // the safety copy; the in-memory data and the table are as before.
+    void guastoAMetaFileAnnullaTutto()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        prepara(db);
+        const int prima = righeParametri(db);
+        Sql::eseguiDiretto(db, u"create trigger guasto before insert on parametri when "
+                               u"new.PName='GUASTO' begin select raise(abort, 'guasto simulato'); "
+                               u"end"_s);
+        DialoghiScriptati d;
+        d.risposte = {true};
+        d.fileScelti = {scrivi(p.cartella(), corpo("U$CODSEZ$STRING$S42\r\nI$NUOVA$STRING$n\r\n"
+                                                   "U$GUASTO$STRING$x\r\nU$FTPUSER$STRING$u2\r\n"))};
+        Parametri par(db, d);
+        QVERIFY(!ImportaParametri::Esegui(par, db, d, p.cartella()));
+        QCOMPARE(CopiaSicurezza::Elenca(CopiaSicurezza::CartellaCopie(
+                                            p.cartella(),
+                                            CopiaSicurezza::LeggiImpostazioni(p.cartella())))
+                     .size(),
+                 1);
+        QCOMPARE(riga(db, u"CODSEZ"_s), u"CODSEZ=STRING:SEZ01"_s);
+        QCOMPARE(riga(db, u"NUOVA"_s), u"NUOVA=-"_s);
+        QCOMPARE(riga(db, u"FTPUSER"_s), u"FTPUSER=STRING:utente"_s);
+        QCOMPARE(righeParametri(db), prima);
+        QVERIFY(d.testi(u"messaggio"_s).isEmpty());
+        const QStringList errori = d.testi(u"errore"_s);
+        QCOMPARE(errori.size(), 1);
+        QVERIFY(errori[0].startsWith(u"Operazione di import non avvenuta; nessun parametro è "
+                                     u"stato modificato.\n\n"_s));
+        QVERIFY(errori[0].contains(u"guasto simulato"_s));
+        QCOMPARE(d.attese, 0);
+        // The connection is usable afterwards: no transaction left open.
+        Sql::eseguiDiretto(db, u"update parametri set PValue='S9' where PName='CODSEZ'"_s);
+        QVERIFY(db.driver()->hasFeature(QSqlDriver::Transactions));
+        QVERIFY(QSqlDatabase(db).transaction());
+        QVERIFY(QSqlDatabase(db).rollback());
     }
 
     void fileIlleggibile()

@@ -1,0 +1,52 @@
+#include "Avanzamento.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QProgressDialog>
+
+using namespace Qt::Literals::StringLiterals;
+
+AvanzamentoLavoro::AvanzamentoLavoro(QWidget* genitore, const QString& titolo,
+                                     const QString& testo)
+    : m_testo(testo)
+{
+    m_ultimo.start();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_finestra = std::make_unique<QProgressDialog>(genitore);
+    m_finestra->setObjectName(u"FAvanzamentoLavoro"_s);
+    m_finestra->setWindowTitle(titolo);
+    m_finestra->setWindowModality(Qt::ApplicationModal);
+    m_finestra->setCancelButton(nullptr);
+    m_finestra->setRange(0, 0);
+    m_finestra->setMinimumDuration(300);
+    m_finestra->setAutoClose(false);
+    m_finestra->setAutoReset(false);
+    m_finestra->setMinimumWidth(420);
+    m_finestra->setLabelText(m_testo.arg(0));
+    m_finestra->setValue(0);
+}
+
+AvanzamentoLavoro::~AvanzamentoLavoro() = default;
+
+void AvanzamentoLavoro::avanza(qint64 fatte, qint64 totale)
+{
+    if (!m_finestra || m_ultimo.elapsed() < 40)
+        return;
+    m_ultimo.restart();
+    m_finestra->setLabelText(m_testo.arg(QLocale(QLocale::Italian).toString(fatte)));
+    if (totale > 0) {
+        // The bar counts in thousandths: its range is an int.
+        m_finestra->setMaximum(1000);
+        m_finestra->setValue(int(qBound(qint64(0), fatte * 1000 / totale, qint64(1000))));
+    } else {
+        // A running bar needs its value changed to move.
+        m_finestra->setValue(m_finestra->value() + 1);
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::function<void(qint64, qint64)> AvanzamentoLavoro::funzione()
+{
+    return [this](qint64 fatte, qint64 totale) { avanza(fatte, totale); };
+}
