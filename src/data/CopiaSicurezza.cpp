@@ -494,7 +494,7 @@ Contenuto istantanea(sqlite3* sorgente, const QString& file, const Avanzamento& 
     int rc;
     int attese = 0;
     do {
-        rc = sqlite3_backup_step(b, 4096);
+        rc = sqlite3_backup_step(b, 1024);
         const int totale = sqlite3_backup_pagecount(b);
         if (avanzamento && totale > 0)
             avanzamento(int(25.0 * (totale - sqlite3_backup_remaining(b)) / totale),
@@ -748,6 +748,10 @@ InfoCopia Crea(const QSqlDatabase& db, const QString& cartellaPostazione,
         },
         avanzamento, [&] { return 25 + int(65.0 * compressi / totale); },
         u"Compressione e verifica della copia..."_s);
+    // The integrity check usually outlasts the compression: the window keeps painting.
+    while (verifica.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready)
+        if (avanzamento)
+            avanzamento(90, u"Verifica della copia..."_s);
     const QString erroreVerifica = verifica.get();
     if (!erroreVerifica.isEmpty())
         fallisci(Genere::Verifica,
