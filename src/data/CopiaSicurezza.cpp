@@ -222,6 +222,9 @@ QString verificaDb(const QString& file, const Contenuto& atteso)
     Sqlite db;
     if (!db.apri(file, SQLITE_OPEN_READONLY))
         return db.errore();
+    // Mapped, the check reads each page once instead of through a small cache: about half
+    // the time on a large section, and no heap for it.
+    sqlite3_exec(db.h, "pragma mmap_size=2147418112", nullptr, nullptr, nullptr);
     try {
         const auto integrita = db.righe(u"pragma integrity_check"_s);
         if (integrita.size() != 1 || integrita.first().value(0) != u"ok"_s)
