@@ -10,14 +10,17 @@
 #include "data/UdmSoci.h"
 #include "ui/CopiaConAvanzamento.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <future>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -126,6 +129,19 @@ bool riapri(QSqlDatabase db)
     OrdineTesti::Registra(db);
     return true;
 }
+// True when a statement of this connection is still stepping (a query left open by its
+// holder): its read lock would keep another connection from compacting the file.
+bool haLettureAperte(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
+    for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
+        if (sqlite3_stmt_busy(s))
+            return true;
+    return false;
+}
 } // namespace
 
 bool CompattaDb(const QSqlDatabase& db, Dialoghi& dialoghi)
@@ -222,19 +238,52 @@ void PacchettoSede::passo(int n, const QString& descrizione)
         avanzamento(n, descrizione);
 }
 
-bool PacchettoSede::creaCopia(const QString& copia, QString* errore)
+namespace {
+// The package's own connections, opened and closed on the thread that builds it: the window
+// keeps painting meanwhile.
+class Connessione
+{
+public:
+    Connessione(const QString& nome, const QString& file)
+        : m_nome(nome + QString::number(quintptr(this), 16))
+    {
+        m_db = TDMSoci::apriFile(m_nome, file, false, &m_errore);
+        if (m_db.isValid()) {
+            // The clerk's own connection may be reading for a moment while the window
+            // repaints: wait for it rather than fail.
+            QSqlQuery q(m_db);
+            q.exec(u"pragma busy_timeout=30000"_s);
+        }
+    }
+    ~Connessione()
+    {
+        if (!m_db.isValid())
+            return;
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    Connessione(const Connessione&) = delete;
+    Connessione& operator=(const Connessione&) = delete;
+
+    const QSqlDatabase& db() const { return m_db; }
+    const QString& errore() const { return m_errore; }
+
+private:
+    QString m_nome;
+    QSqlDatabase m_db;
+    QString m_errore;
+};
+} // namespace
+
+bool PacchettoSede::creaCopia(const QSqlDatabase& db, const QString& copia, QString* errore)
 {
     if (QFileInfo::exists(copia) && !QFile::remove(copia)) {
         *errore = u"Impossibile eliminare il file "_s + QDir::toNativeSeparators(copia);
         return false;
     }
-    // A snapshot taken inside one read transaction: consistent without closing the
-    // connection.
-    const QSqlDatabase db = m_dm.soci();
-    const QString sql = u"vacuum into :file"_s;
-    *errore = vacuum(db, sql, copia);
-    if (errore->contains(kStatementiInCorso) && riapri(db))
-        *errore = vacuum(db, sql, copia);
+    // A snapshot taken inside one read transaction: consistent while the program runs.
+    *errore = vacuum(db, u"vacuum into :file"_s, copia);
     if (!errore->isEmpty()) {
         QFile::remove(copia);
         return false;
@@ -242,15 +291,18 @@ bool PacchettoSede::creaCopia(const QString& copia, QString* errore)
     return true;
 }
 
-bool PacchettoSede::svuotaRiferimentiCopia(QString* errore)
+bool PacchettoSede::svuotaRiferimentiCopia(const QString& copia, QString* errore)
 {
-    if (!m_dm.apriVariati(errore))
+    const Connessione c(u"pacchetto-copia-"_s, copia);
+    if (!c.db().isValid()) {
+        *errore = c.errore();
         return false;
+    }
     try {
         // The snapshot is compact already. The reference rows go with their pages overwritten
         // by zeros, so nothing of them reaches the archive and the copy need not be
         // rewritten a second time.
-        const QSqlDatabase db = m_dm.variati();
+        const QSqlDatabase& db = c.db();
         Sql::eseguiDiretto(db, u"pragma secure_delete=on"_s);
         Transazione t(db);
         Sql::eseguiDiretto(db, u"delete from ateco2007"_s);
@@ -260,24 +312,9 @@ bool PacchettoSede::svuotaRiferimentiCopia(QString* errore)
         t.commit();
     } catch (const ErroreDb& e) {
         *errore = e.testo();
-        m_dm.chiudiVariati();
         return false;
     }
-    m_dm.chiudiVariati();
     return true;
-}
-
-void PacchettoSede::compattaSoci()
-{
-    const QSqlDatabase db = m_dm.soci();
-    const QString errore = vacuum(db, u"vacuum"_s);
-    if (errore.isEmpty())
-        return;
-    if (errore.contains(kStatementiInCorso) && riapri(db)) {
-        CompattaDb(db, m_dialoghi);
-        return;
-    }
-    m_dialoghi.messaggio(u"Exception message = "_s + errore);
 }
 
 bool PacchettoSede::creaZip(const QString& archivio, const QString& copia, QString* errore)
@@ -330,6 +367,81 @@ bool PacchettoSede::avviaInvio()
     return true;
 }
 
+namespace {
+// Runs `lavoro` on a second thread; meanwhile this thread reports (`segui`) and lets the
+// windows paint. Input waits until the work is over.
+template <typename F>
+auto attendi(F&& lavoro, const std::function<void()>& segui)
+{
+    auto futuro = std::async(std::launch::async, std::forward<F>(lavoro));
+    while (futuro.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {
+        segui();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    segui();
+    return futuro.get();
+}
+} // namespace
+
+PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& fileSoci, const QString& copia,
+                                                std::atomic<int>& passo)
+{
+    Lavoro r;
+    try {
+        const Connessione lavoro(u"pacchetto-lavoro-"_s, fileSoci);
+        const QSqlDatabase& db = lavoro.db();
+        if (!db.isValid()) {
+            r.errore = lavoro.errore();
+            return r;
+        }
+        passo = 1;
+        if (!creaCopia(db, copia, &r.errore))
+            return r;
+        passo = 2;
+        if (!svuotaRiferimentiCopia(copia, &r.errore))
+            return r;
+        if (!QFileInfo::exists(copia)) {
+            r.errore = u"Il file "_s + QDir::toNativeSeparators(copia) + u" non esiste."_s;
+            return r;
+        }
+        // The archive is packed on a third thread (it only reads the copy) while the working
+        // database is compacted and its marks are cleared in a transaction that is committed
+        // only once the archive is there.
+        passo = 3;
+        auto zip = std::async(std::launch::async, [this, copia] {
+            QString e;
+            creaZip(m_archivio, copia, &e);
+            return e;
+        });
+        r.avvisoCompattazione = vacuum(db, u"vacuum"_s);
+        passo = 4;
+        std::optional<Transazione> marchi;
+        try {
+            marchi.emplace(db);
+            Sql::eseguiDiretto(db, u"update soci set flagvariato=false"_s);
+            Sql::eseguiDiretto(db, u"update ricevute set flagvariato=false"_s);
+            Sql::eseguiDiretto(db, u"update visticonf set flagvariato=false"_s);
+        } catch (...) {
+            marchi.reset();
+            zip.wait();
+            throw;
+        }
+        r.errore = zip.get();
+        // The archive must be on the disk before the marks go: after a power cut the changes
+        // are then either in it or still marked.
+        if (r.errore.isEmpty() && FileSicuro::sincronizzaFile(m_archivio, &r.errore))
+            FileSicuro::sincronizzaCartella(QFileInfo(m_archivio).absolutePath(), &r.errore);
+        if (!r.errore.isEmpty())
+            return r;
+        passo = 5;
+        marchi->commit();
+    } catch (...) {
+        r.eccezione = std::current_exception();
+    }
+    return r;
+}
+
 PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString& codSez,
                                            bool chiedi)
 {
@@ -375,48 +487,34 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
 
     if (rilascia)
         rilascia();
-    passo(1, u"Copia del database..."_s);
-    if (!creaCopia(copia, &errore))
-        return fallito();
-    passo(2, u"Svuotamento delle tabelle di riferimento nella copia..."_s);
-    if (!svuotaRiferimentiCopia(&errore))
-        return fallito();
-    if (!QFileInfo::exists(copia))
-        return fallito();
-    // The archive is packed on a second thread (it only reads the copy) while the working
-    // database is compacted and its marks are cleared in a transaction that is committed
-    // only once the archive is there.
-    passo(3, u"Compattazione del database di lavoro..."_s);
-    auto zip = std::async(std::launch::async, [archivio = m_archivio, copia] {
-        QString e;
-        creaZip(archivio, copia, &e);
-        return e;
-    });
-    compattaSoci();
-    passo(4, u"Creazione dell'archivio "_s + nome + u"..."_s);
+    // The build runs on its own connection. A query still open on the clerk's connection
+    // would hold a read lock the compaction waits for: let it go first, as the holder asked.
     const QSqlDatabase db = m_dm.soci();
-    std::optional<Transazione> marchi;
-    try {
-        marchi.emplace(db);
-        Sql::eseguiDiretto(db, u"update soci set flagvariato=false"_s);
-        Sql::eseguiDiretto(db, u"update ricevute set flagvariato=false"_s);
-        Sql::eseguiDiretto(db, u"update visticonf set flagvariato=false"_s);
-    } catch (const ErroreDb&) {
-        marchi.reset();
-        zip.wait();
-        throw;
-    }
-    errore = zip.get();
-    // The archive must be on the disk before the marks go: after a power cut the changes
-    // are then either in it or still marked.
-    if (errore.isEmpty() && FileSicuro::sincronizzaFile(m_archivio, &errore))
-        FileSicuro::sincronizzaCartella(QFileInfo(m_archivio).absolutePath(), &errore);
-    if (!errore.isEmpty()) {
-        marchi.reset();
+    if (haLettureAperte(db) && !riapri(db)) {
+        errore = Sql::spiega(db.lastError().text(), db.databaseName());
         return fallito();
     }
-    passo(5, u"Azzeramento dei segni di variazione..."_s);
-    marchi->commit();
+    const QString descrizioni[PassiTotali] = {
+        u"Copia del database..."_s, u"Svuotamento delle tabelle di riferimento nella copia..."_s,
+        u"Compattazione del database di lavoro..."_s,
+        u"Creazione dell'archivio "_s + nome + u"..."_s,
+        u"Azzeramento dei segni di variazione..."_s};
+    std::atomic<int> passoCorrente{0};
+    int mostrato = 0;
+    const Lavoro lavoro = attendi(
+        [&, fileSoci = db.databaseName()] { return costruisci(fileSoci, copia, passoCorrente); },
+        [&] {
+            for (const int n = passoCorrente; mostrato < n;)
+                ++mostrato, passo(mostrato, descrizioni[mostrato - 1]);
+        });
+    if (!lavoro.avvisoCompattazione.isEmpty())
+        m_dialoghi.messaggio(u"Exception message = "_s + lavoro.avvisoCompattazione);
+    if (lavoro.eccezione)
+        std::rethrow_exception(lavoro.eccezione);
+    if (!lavoro.errore.isEmpty()) {
+        errore = lavoro.errore;
+        return fallito();
+    }
     if (aggiorna)
         aggiorna();
     attesa.fine();

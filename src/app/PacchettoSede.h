@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
+#include <exception>
 #include <functional>
 
 class Dialoghi;
@@ -79,9 +81,19 @@ public:
 private:
     // Tells the clerk about archives kept after a failed upload, before a new one is built.
     void avvisaNonInviati(const QString& archivio);
-    bool creaCopia(const QString& copia, QString* errore);
-    bool svuotaRiferimentiCopia(QString* errore);
-    void compattaSoci();
+    // What the build on the second thread leaves: an error that stops the package, the
+    // compaction's failure (told, not fatal) or a database exception to pass on.
+    struct Lavoro
+    {
+        QString errore;
+        QString avvisoCompattazione;
+        std::exception_ptr eccezione;
+    };
+    // The copy, its emptied reference tables, the compaction, the archive and the cleared
+    // marks, on connections of its own; `passo` tells which step runs.
+    Lavoro costruisci(const QString& fileSoci, const QString& copia, std::atomic<int>& passo);
+    static bool creaCopia(const QSqlDatabase& db, const QString& copia, QString* errore);
+    static bool svuotaRiferimentiCopia(const QString& copia, QString* errore);
     static bool creaZip(const QString& archivio, const QString& copia, QString* errore);
     bool avviaInvio();
     void passo(int n, const QString& descrizione);
