@@ -37,6 +37,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTableView>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,39 @@ double ms(const QElapsedTimer& t)
 {
     return t.nsecsElapsed() / 1e6;
 }
+
+// The longest time this thread's event loop did not turn while a piece of work ran: a 5 ms
+// timer's largest gap, the start and the end of the work included. It is what the clerk sees
+// as a window that does not repaint.
+class Sorvegliante
+{
+public:
+    Sorvegliante()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { segna(); });
+        m_orologio.start();
+        m_timer.start();
+    }
+    double fine()
+    {
+        m_timer.stop();
+        segna();
+        return m_max;
+    }
+
+private:
+    void segna()
+    {
+        const double ora = ms(m_orologio);
+        m_max = std::max(m_max, ora - m_ultimo);
+        m_ultimo = ora;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_orologio;
+    double m_ultimo = 0;
+    double m_max = 0;
+};
 
 // Answers every question the way the measured work needs; counts the messages shown.
 class DialoghiMuti : public Dialoghi
@@ -182,8 +216,13 @@ void BM_Memoria(benchmark::State& state)
     state.counters["picco_MB"] = mb;
     registra(grande ? u"memoria.grande"_s : u"memoria.vuota"_s, mb);
 }
-BENCHMARK(BM_Memoria)->ArgName("grande")->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Memoria)
+    ->ArgName("grande")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Previews of long lists, in a process of the program ----------------------------------
 
@@ -285,8 +324,8 @@ void BM_CambiaQueryBase(benchmark::State& state)
 {
     DbC db(finestra().db());
     const QuerySoci q = ComponiQuerySoci(OrdineSoci(state.range(0)), StatoSoci(state.range(1)));
-    const QString ordine = u" order by "_s + q.colonna +
-                           (q.colonna == u"idsocio"_s ? QString() : u", idsocio"_s);
+    const QString ordine =
+        u" order by "_s + q.colonna + (q.colonna == u"idsocio"_s ? QString() : u", idsocio"_s);
     std::vector<double> t;
     for (auto _ : state) {
         QElapsedTimer c;
@@ -357,7 +396,8 @@ void BM_Ricerca(benchmark::State& state)
                 QElapsedTimer c;
                 c.start();
                 cerca->setText(d.testo.left(n));
-                QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, d.testo.mid(n - 1, 1));
+                QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
+                                   d.testo.mid(n - 1, 1));
                 QApplication::sendEvent(cerca, &rilascio);
                 w.leggiRigheVisibili();
                 t.push_back(ms(c));
@@ -512,6 +552,7 @@ BENCHMARK(BM_SalvaBase)->Iterations(30)->Unit(benchmark::kMillisecond);
 void BM_Pacchetto(benchmark::State& state)
 {
     std::vector<double> t;
+    double blocco = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString cartella = copia(cartellaGrande());
@@ -528,8 +569,10 @@ void BM_Pacchetto(benchmark::State& state)
             p.avanzamento = [&](int n, const QString&) { inizio[n] = c.nsecsElapsed() / 1e9; };
             state.ResumeTiming();
             c.start();
+            Sorvegliante sorvegliante;
             const auto esito = p.esegui({}, u"LT01"_s);
             t.push_back(c.nsecsElapsed() / 1e9);
+            blocco = std::max(blocco, sorvegliante.fine());
             inizio[PacchettoSede::PassiTotali + 1] = t.back();
             for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
                 state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
@@ -543,7 +586,9 @@ void BM_Pacchetto(benchmark::State& state)
         QDir(cartella).removeRecursively();
         state.ResumeTiming();
     }
+    state.counters["blocco_max_ms"] = blocco;
     registra(u"pacchetto.nostro"_s, mediana(t));
+    registra(u"pacchetto.blocco"_s, blocco);
 }
 BENCHMARK(BM_Pacchetto)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -594,9 +639,12 @@ void BM_CopiaSicurezza(benchmark::State& state)
         QElapsedTimer c, passo;
         c.start();
         passo.start();
-        const auto info = CopiaSicurezza::Crea(
-            dm.soci(), dm.cartella(), {CopiaSicurezza::Tipo::Manuale, u"misura"_s, {}},
-            [&](int, const QString&) { blocco = std::max(blocco, ms(passo)); passo.restart(); });
+        const auto info = CopiaSicurezza::Crea(dm.soci(), dm.cartella(),
+                                               {CopiaSicurezza::Tipo::Manuale, u"misura"_s, {}},
+                                               [&](int, const QString&) {
+                                                   blocco = std::max(blocco, ms(passo));
+                                                   passo.restart();
+                                               });
         t.push_back(c.nsecsElapsed() / 1e9);
         state.PauseTiming();
         state.counters["gz_MB"] = QFileInfo(info.percorso).size() / 1048576.0;
@@ -679,10 +727,11 @@ void BM_RiferimentiBase(benchmark::State& state)
     QFile::copy(fileDb(cartella), db);
     std::vector<double> t;
     for (auto _ : state) {
-        const Esito e = esegui(
-            u"sqlite3"_s, {db, u"-cmd"_s, u"delete from ISA; delete from ateco2007;"_s, u"-cmd"_s,
-                           u".import --csv --skip 1 '"_s + cartella + u"/Ateco2007.csv' ateco2007"_s,
-                           u".import --csv --skip 1 '"_s + cartella + u"/ISA.csv' ISA"_s});
+        const Esito e =
+            esegui(u"sqlite3"_s,
+                   {db, u"-cmd"_s, u"delete from ISA; delete from ateco2007;"_s, u"-cmd"_s,
+                    u".import --csv --skip 1 '"_s + cartella + u"/Ateco2007.csv' ateco2007"_s,
+                    u".import --csv --skip 1 '"_s + cartella + u"/ISA.csv' ISA"_s});
         if (e.codice != 0) {
             state.SkipWithError(e.errori.constData());
             break;
@@ -698,9 +747,10 @@ BENCHMARK(BM_RiferimentiBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMi
 // The latest kSociLibro members (CST never listed) made as yet unlisted.
 void togliDalLibro(const QSqlDatabase& db)
 {
-    Sql::esegui(db, u"update soci set ProgrLibro=null, DataStampa=null where IDSocio in (select "
-                    "IDSocio from soci where TipoSocio<>6 order by DataAdesione desc, IDSocio "
-                    "desc limit :n)"_s,
+    Sql::esegui(db,
+                u"update soci set ProgrLibro=null, DataStampa=null where IDSocio in (select "
+                "IDSocio from soci where TipoSocio<>6 order by DataAdesione desc, IDSocio "
+                "desc limit :n)"_s,
                 {{u":n"_s, kSociLibro}});
 }
 
@@ -790,8 +840,7 @@ void BM_LibroPdfBase(benchmark::State& state)
         QPainter p(&scrittore);
         p.setFont(QFont(u"Liberation Sans"_s, 8));
         int righe = 0;
-        const int perPagina =
-            int(std::ceil(kSociLibro / std::max(1.0, figura(u"libro.pagine"_s))));
+        const int perPagina = int(std::ceil(kSociLibro / std::max(1.0, figura(u"libro.pagine"_s))));
         int y = 0;
         int pagine = 1;
         while (q.next()) {
@@ -805,8 +854,9 @@ void BM_LibroPdfBase(benchmark::State& state)
             p.drawText(300, y, q.value(u"Ditta"_s).toString());
             p.drawText(1200, y, q.value(u"NomeCognome"_s).toString());
             p.drawText(1800, y, q.value(u"CodFisc"_s).toString());
-            p.drawText(300, y + 25, q.value(u"Via"_s).toString() + u' ' + q.value(u"Num"_s).toString() +
-                                        u' ' + q.value(u"Comune"_s).toString());
+            p.drawText(300, y + 25,
+                       q.value(u"Via"_s).toString() + u' ' + q.value(u"Num"_s).toString() + u' ' +
+                           q.value(u"Comune"_s).toString());
             p.drawText(2200, y, q.value(u"DataAdesione"_s).toString());
             ++righe;
         }
@@ -899,8 +949,9 @@ QString fileImporta()
         for (int i = 0; i < kRigheImporta; ++i) {
             const QString dieci = u"09"_s + QString::number(i).rightJustified(8, u'0');
             const QString pv = dieci + CifraControlloPartitaIva(dieci);
-            t += u"1;Importata "_s + QString::number(i) + u" S.r.l.;Mario Rossi;Roma;01/01/1970;"_s +
-                 pv + u';' + pv + u";47.11.10;Via Roma;"_s + QString::number(i % 200 + 1) +
+            t += u"1;Importata "_s + QString::number(i) +
+                 u" S.r.l.;Mario Rossi;Roma;01/01/1970;"_s + pv + u';' + pv +
+                 u";47.11.10;Via Roma;"_s + QString::number(i % 200 + 1) +
                  u";00100;Roma;RM;01/06/2020;1;Sì\r\n"_s;
         }
         QFile out(f);
@@ -930,8 +981,8 @@ void BM_Importa(benchmark::State& state)
             QFile f(file);
             f.open(QIODevice::ReadOnly);
             const auto foglio = FoglioCsv::Leggi(f.readAll());
-            const auto v =
-                ImportaSoci::Controlla(dm.soci(), *foglio, ImportaSoci::Mappa(foglio->righe.first()));
+            const auto v = ImportaSoci::Controlla(dm.soci(), *foglio,
+                                                  ImportaSoci::Mappa(foglio->righe.first()));
             const int scritti = ImportaSoci::Scrivi(dm.soci(), v, dati);
             t.push_back(c.nsecsElapsed() / 1e9);
             state.PauseTiming();
@@ -955,10 +1006,10 @@ void BM_ImportaBase(benchmark::State& state)
     const QString cartella = copia(cartellaGrande());
     std::vector<double> t;
     for (auto _ : state) {
-        const Esito e = esegui(u"sqlite3"_s, {fileDb(cartella), u"-cmd"_s,
-                                              u"drop table if exists prova_importa"_s, u"-cmd"_s,
-                                              u".separator ;"_s,
-                                              u".import '"_s + file + u"' prova_importa"_s});
+        const Esito e =
+            esegui(u"sqlite3"_s,
+                   {fileDb(cartella), u"-cmd"_s, u"drop table if exists prova_importa"_s, u"-cmd"_s,
+                    u".separator ;"_s, u".import '"_s + file + u"' prova_importa"_s});
         if (e.codice != 0) {
             state.SkipWithError(e.errori.constData());
             break;
@@ -1087,7 +1138,9 @@ int main(int argc, char** argv)
     const auto rapporto = [](double massimo) {
         return [massimo](double n, double b) { return b > 0 && n / b <= massimo; };
     };
-    const auto alPiu = [](double massimo) { return [massimo](double n, double) { return n <= massimo; }; };
+    const auto alPiu = [](double massimo) {
+        return [massimo](double n, double) { return n <= massimo; };
+    };
     std::vector<Riga> righe{
         {u"Avvio fino alla prima pagina della griglia (base: sezione vuota)"_s, u"avvio.grande"_s,
          u"avvio.vuota"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
@@ -1103,20 +1156,30 @@ int main(int argc, char** argv)
          u"<= 30 ms"_s},
         {u"File dati per la sede, senza invio (base: VACUUM INTO + zip -6)"_s,
          u"pacchetto.nostro"_s, u"pacchetto.base"_s, u"s"_s, rapporto(1.3), u"<= 1,3 x base"_s},
+        {u"  (blocco piu' lungo della finestra, la copia compresa)"_s,
+         u"pacchetto.blocco"_s,
+         {},
+         u"ms"_s,
+         alPiu(200),
+         u"<= 200 ms"_s},
         {u"Copia di sicurezza (base: sqlite3 .backup + gzip -6)"_s, u"copia.nostro"_s,
          u"copia.base"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
-        {u"  (blocco piu' lungo della finestra durante la copia)"_s, u"copia.blocco"_s,
-         u"copia.blocco"_s, u"ms"_s, alPiu(200), u"<= 200 ms"_s},
+        {u"  (blocco piu' lungo della finestra durante la copia)"_s,
+         u"copia.blocco"_s,
+         {},
+         u"ms"_s,
+         alPiu(200),
+         u"<= 200 ms"_s},
         {u"Ricarica tabelle di riferimento (base: sqlite3 .import)"_s, u"riferimenti.nostro"_s,
          u"riferimenti.base"_s, u"s"_s, rapporto(2), u"<= 2 x base"_s},
         {u"Libro soci: numerazione di 10.000 associati"_s, u"libro.numera"_s,
          u"libro.numera.base"_s, u"s"_s, alPiu(0.5), u"<= 0,5 s"_s},
         {u"Libro soci: PDF"_s, u"libro.pdf"_s, u"libro.pdf.base"_s, u"pagine/s"_s,
          [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
-        {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s,
-         u"s"_s, alPiu(1), u"<= 1 s"_s},
-        {u"Lista associati in .xlsx, 100.000 (base: lista a tabulazioni)"_s,
-         u"xlsx.nostro"_s, u"export.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s, u"s"_s,
+         alPiu(1), u"<= 1 s"_s},
+        {u"Lista associati in .xlsx, 100.000 (base: lista a tabulazioni)"_s, u"xlsx.nostro"_s,
+         u"export.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
          u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Associati senza quota: apertura (base: le sole righe in SQLite)"_s,
@@ -1131,14 +1194,29 @@ int main(int argc, char** argv)
         {u"anteprima.ristampa"_s, u"Anteprima ristampa libro soci"_s},
         {u"anteprima.libro"_s, u"Anteprima prima stampa libro, 90.000 (dopo la copia)"_s}};
     for (const auto& [k, nome] : anteprime) {
-        righe.push_back({nome + u": prima pagina"_s, k + u".primo"_s, k + u".primo"_s, u"ms"_s,
-                         alPiu(1000), u"<= 1000 ms"_s});
-        righe.push_back({u"  blocco piu' lungo della finestra"_s, k + u".blocco"_s,
-                         k + u".blocco"_s, u"ms"_s, alPiu(200), u"<= 200 ms"_s});
-        righe.push_back({u"  memoria di picco del programma"_s, k + u".memoria"_s,
-                         k + u".memoria"_s, u"MB"_s, alPiu(200), u"<= 200 MB"_s});
-        righe.push_back({u"  tutte le pagine pronte (informativo)"_s, k + u".completo"_s,
-                         k + u".completo"_s, u"s"_s, [](double, double) { return true; },
+        righe.push_back({nome + u": prima pagina"_s,
+                         k + u".primo"_s,
+                         {},
+                         u"ms"_s,
+                         alPiu(1000),
+                         u"<= 1000 ms"_s});
+        righe.push_back({u"  blocco piu' lungo della finestra"_s,
+                         k + u".blocco"_s,
+                         {},
+                         u"ms"_s,
+                         alPiu(200),
+                         u"<= 200 ms"_s});
+        righe.push_back({u"  memoria di picco del programma"_s,
+                         k + u".memoria"_s,
+                         {},
+                         u"MB"_s,
+                         alPiu(200),
+                         u"<= 200 MB"_s});
+        righe.push_back({u"  tutte le pagine pronte (informativo)"_s,
+                         k + u".completo"_s,
+                         {},
+                         u"s"_s,
+                         [](double, double) { return true; },
                          u"-"_s});
     }
     stampaTabella(righe);

@@ -108,8 +108,8 @@ Dimensione dimensioneGrande()
         sqlite3_open_v2(file.toUtf8().constData(), &c, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* s = nullptr;
         int n = 0;
-        if (sqlite3_prepare_v2(c, ("select count(*) from " + tabella.toStdString()).c_str(), -1,
-                               &s, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(c, ("select count(*) from " + tabella.toStdString()).c_str(), -1, &s,
+                               nullptr) == SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW)
             n = sqlite3_column_int(s, 0);
         sqlite3_finalize(s);
@@ -160,15 +160,16 @@ void scriviIsaGrande(const QString& cartella, int righe)
     for (int anno = 2018; scritte < righe; ++anno) {
         for (qsizetype i = 0; i < foglie.size() && scritte < righe; ++i) {
             const int divisione = foglie.at(i).left(2).toInt();
-            const int c = divisione >= 45 && divisione <= 47 ? 0
-                          : divisione < 45               ? 2
+            const int c = divisione >= 45 && divisione <= 47   ? 0
+                          : divisione < 45                     ? 2
                           : divisione >= 69 && divisione <= 75 ? 3
-                                                           : 1;
+                                                               : 1;
             QString descrizione = descrizioni.at(i);
             descrizione.replace(u'"', u"\"\""_s);
             out << anno << ',' << categorie[c] << ',' << prefissi[c]
-                << QString::number(divisione).rightJustified(2, u'0') << QChar(char16_t(u'A' + i % 26))
-                << "U,\"" << descrizione << "\"," << foglie.at(i) << '\n';
+                << QString::number(divisione).rightJustified(2, u'0')
+                << QChar(char16_t(u'A' + i % 26)) << "U,\"" << descrizione << "\"," << foglie.at(i)
+                << '\n';
             ++scritte;
         }
     }
@@ -215,8 +216,7 @@ int DbC::passi(const QString& sql, const QStringList& valori)
     sqlite3_stmt* s = nullptr;
     const QByteArray testo = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, testo.constData(), int(testo.size()), &s, nullptr) != SQLITE_OK)
-        fallisci(u"SQL non valido: "_s + QString::fromUtf8(sqlite3_errmsg(m_db)) + u" in "_s +
-                 sql);
+        fallisci(u"SQL non valido: "_s + QString::fromUtf8(sqlite3_errmsg(m_db)) + u" in "_s + sql);
     for (int i = 0; i < valori.size(); ++i) {
         const QByteArray v = valori.at(i).toUtf8();
         sqlite3_bind_text(s, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
@@ -278,25 +278,26 @@ void stampaTabella(const std::vector<Riga>& righe)
     QTextStream out(stdout);
     const Dimensione d = dimensioneGrande();
     out << "\nSezione grande: " << d.soci << " associati, " << d.ricevute << " ricevute, "
-        << d.visti << " righe di contratti e verbali, database di "
-        << numero(d.byteDb / 1048576.0) << " MB\n\n";
+        << d.visti << " righe di contratti e verbali, database di " << numero(d.byteDb / 1048576.0)
+        << " MB\n\n";
     const auto col = [](const QString& t, int w) { return t.leftJustified(w, u' '); };
     out << col(u"Lavoro"_s, 66) << col(u"Nostro"_s, 16) << col(u"Base"_s, 16)
         << col(u"Rapporto"_s, 10) << col(u"Obiettivo"_s, 24) << "Esito\n";
     out << QString(138, u'-') << '\n';
     for (const Riga& r : righe) {
         const bool haNostro = figure().contains(r.nostro);
-        const bool haBase = figure().contains(r.base);
+        // A row without a baseline (an absolute target) is judged on our figure alone.
+        const bool senzaBase = r.base.isEmpty();
+        const bool haBase = senzaBase || figure().contains(r.base);
         const double n = figure().value(r.nostro);
         const double b = figure().value(r.base);
-        const QString rapporto = haNostro && haBase && b > 0 ? numero(n / b) : u"-"_s;
+        const QString rapporto = haNostro && haBase && !senzaBase && b > 0 ? numero(n / b) : u"-"_s;
         const QString esito = !haNostro || !haBase ? u"non misurato"_s
-                               : r.rispettato(n, b) ? u"OK"_s
-                                                    : u"NON RAGGIUNTO"_s;
-        out << col(r.lavoro, 66)
-            << col(haNostro ? numero(n) + u' ' + r.unita : u"-"_s, 16)
-            << col(haBase ? numero(b) + u' ' + r.unita : u"-"_s, 16) << col(rapporto, 10)
-            << col(r.obiettivo, 24) << esito << '\n';
+                              : r.rispettato(n, b) ? u"OK"_s
+                                                   : u"NON RAGGIUNTO"_s;
+        out << col(r.lavoro, 66) << col(haNostro ? numero(n) + u' ' + r.unita : u"-"_s, 16)
+            << col(haBase && !senzaBase ? numero(b) + u' ' + r.unita : u"-"_s, 16)
+            << col(rapporto, 10) << col(r.obiettivo, 24) << esito << '\n';
     }
     out.flush();
 }

@@ -2,8 +2,8 @@
 
 #include "InvioSede.h"
 #include "data/Dialoghi.h"
-#include "data/OrdineTesti.h"
 #include "data/FileSicuro.h"
+#include "data/OrdineTesti.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
@@ -184,8 +184,12 @@ bool stessoFile(const QString& a, const QString& b)
     const QFileInfo ia(a);
     const QFileInfo ib(b);
     if (ia.exists() && ib.exists()) {
-        struct stat sa{};
-        struct stat sb{};
+        struct stat sa
+        {
+        };
+        struct stat sb
+        {
+        };
         if (::stat(QFile::encodeName(ia.absoluteFilePath()).constData(), &sa) == 0 &&
             ::stat(QFile::encodeName(ib.absoluteFilePath()).constData(), &sb) == 0)
             return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -370,8 +374,7 @@ bool PacchettoSede::avviaInvio()
 namespace {
 // Runs `lavoro` on a second thread; meanwhile this thread reports (`segui`) and lets the
 // windows paint. Input waits until the work is over.
-template <typename F>
-auto attendi(F&& lavoro, const std::function<void()>& segui)
+template <typename F> auto attendi(F&& lavoro, const std::function<void()>& segui)
 {
     auto futuro = std::async(std::launch::async, std::forward<F>(lavoro));
     while (futuro.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {

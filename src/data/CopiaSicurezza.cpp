@@ -100,7 +100,8 @@ bool sincronizzaFile(const QString& percorso)
 // A rename is durable only once its folder is on disk too.
 void sincronizzaCartella(const QString& cartella)
 {
-    const int fd = ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -155,8 +156,7 @@ struct Sqlite
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             QStringList r;
             for (int i = 0; i < sqlite3_column_count(st); ++i)
-                r << QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
             out << r;
         }
         sqlite3_finalize(st);
@@ -203,7 +203,8 @@ Contenuto leggiContenuto(const Sqlite& db)
     for (const QStringList& t : tabelle) {
         QString nome = t.value(0);
         const QString citato = u'"' + nome.replace(u'"', u"\"\""_s) + u'"';
-        c.conteggi.append({t.value(0), db.valore(u"select count(*) from "_s + citato).toLongLong()});
+        c.conteggi.append(
+            {t.value(0), db.valore(u"select count(*) from "_s + citato).toLongLong()});
     }
     const bool haParametri = std::any_of(c.conteggi.cbegin(), c.conteggi.cend(), [](const auto& p) {
         return p.first.compare(u"parametri"_s, Qt::CaseInsensitive) == 0;
@@ -278,8 +279,8 @@ std::optional<InfoCopia> daDescrizione(const QByteArray& extra)
             i.creata = QDateTime::fromString(o.value(u"creata"_s).toString(), Qt::ISODateWithMs);
             i.versione = o.value(u"versione"_s).toInt();
             i.codSez = o.value(u"codsez"_s).toString();
-            i.tipo = o.value(u"tipo"_s).toString() == u"manuale"_s ? Tipo::Manuale
-                                                                  : Tipo::Automatica;
+            i.tipo =
+                o.value(u"tipo"_s).toString() == u"manuale"_s ? Tipo::Manuale : Tipo::Automatica;
             i.motivo = o.value(u"motivo"_s).toString();
             i.byteDb = qint64(o.value(u"byte"_s).toDouble());
             const QJsonObject c = o.value(u"conteggi"_s).toObject();
@@ -515,8 +516,7 @@ Contenuto istantanea(sqlite3* sorgente, const QString& file, const Avanzamento& 
         if (rc == SQLITE_FULL || rc == SQLITE_IOERR || (rc & 0xff) == SQLITE_IOERR ||
             rc == SQLITE_CANTOPEN || rc == SQLITE_READONLY)
             fallisci(Genere::Scrittura, testoScrittura(file, e));
-        fallisci(Genere::Sorgente,
-                 u"Impossibile leggere il database di lavoro ("_s + e + u")."_s);
+        fallisci(Genere::Sorgente, u"Impossibile leggere il database di lavoro ("_s + e + u")."_s);
     }
     return c;
 }
@@ -525,14 +525,16 @@ Contenuto istantanea(sqlite3* sorgente, const QString& file, const Avanzamento& 
 void preparaDestinazione(const QString& cartella)
 {
     if (!QDir().mkpath(cartella) || !QFileInfo(cartella).isDir())
-        fallisci(Genere::Destinazione, u"La cartella delle copie di sicurezza "_s + nativo(cartella) +
+        fallisci(Genere::Destinazione, u"La cartella delle copie di sicurezza "_s +
+                                           nativo(cartella) +
                                            u" non esiste e non può essere creata."_s);
     const QString prova = QDir(cartella).filePath(u".prova-scrittura."_s +
                                                   QString::number(::getpid()) + u".parziale"_s);
     QFile f(prova);
     if (!f.open(QIODevice::WriteOnly))
-        fallisci(Genere::Destinazione, u"La cartella delle copie di sicurezza "_s + nativo(cartella) +
-                                           u" non è scrivibile ("_s + f.errorString() + u")."_s);
+        fallisci(Genere::Destinazione, u"La cartella delle copie di sicurezza "_s +
+                                           nativo(cartella) + u" non è scrivibile ("_s +
+                                           f.errorString() + u")."_s);
     f.close();
     f.remove();
 }
@@ -730,9 +732,9 @@ InfoCopia Crea(const QSqlDatabase& db, const QString& cartellaPostazione,
     QString finale;
     for (int n = 1; finale.isEmpty() || QFileInfo::exists(finale); ++n)
         finale = QDir(destinazione).filePath(nomeCopia(info.creata, info.versione, info.tipo, n));
-    const QString parziale = QDir(destinazione).filePath(
-        u'.' + QFileInfo(finale).fileName() + u'.' + QString::number(::getpid()) +
-        u".parziale"_s);
+    const QString parziale = QDir(destinazione)
+                                 .filePath(u'.' + QFileInfo(finale).fileName() + u'.' +
+                                           QString::number(::getpid()) + u".parziale"_s);
     Rimuovi rimuoviParziale{parziale};
     std::atomic<qint64> compressi{0};
     std::atomic<bool> ferma{false};
@@ -766,20 +768,20 @@ InfoCopia Crea(const QSqlDatabase& db, const QString& cartellaPostazione,
     // 3. Read back from the destination: the stored file gives the checked bytes again.
     std::atomic<qint64> letti{0};
     const qint64 dimensione = qMax<qint64>(1, QFileInfo(parziale).size());
-    const Espanso riletto = aspetta([&] { return espandi(parziale, nullptr, letti); }, avanzamento,
-                                    [&] { return 90 + int(10.0 * letti / dimensione); },
-                                    u"Rilettura della copia..."_s);
-    if (!riletto.errore.isEmpty() || riletto.crc != compresso.crc ||
-        riletto.byte != compresso.byte)
+    const Espanso riletto =
+        aspetta([&] { return espandi(parziale, nullptr, letti); }, avanzamento,
+                [&] { return 90 + int(10.0 * letti / dimensione); }, u"Rilettura della copia..."_s);
+    if (!riletto.errore.isEmpty() || riletto.crc != compresso.crc || riletto.byte != compresso.byte)
         fallisci(Genere::Verifica,
                  u"La copia di sicurezza non ha superato la verifica ed è stata eliminata ("_s +
                      (riletto.errore.isEmpty() ? u"contenuto riletto diverso"_s : riletto.errore) +
                      u")."_s);
 
     // 4. Only now does it count: renamed to its name, the folder flushed.
-    if (std::rename(QFile::encodeName(parziale).constData(), QFile::encodeName(finale).constData()) !=
-        0)
-        fallisci(Genere::Scrittura, testoScrittura(finale, QString::fromLocal8Bit(strerror(errno))));
+    if (std::rename(QFile::encodeName(parziale).constData(),
+                    QFile::encodeName(finale).constData()) != 0)
+        fallisci(Genere::Scrittura,
+                 testoScrittura(finale, QString::fromLocal8Bit(strerror(errno))));
     rimuoviParziale.file.clear();
     sincronizzaCartella(destinazione);
     info.percorso = finale;
@@ -806,9 +808,9 @@ InfoCopia Estrai(const QString& fileCopia, const QString& destinazione,
         fallisci(Genere::Scrittura, testoScrittura(destinazione, out.errorString()));
     std::atomic<qint64> letti{0};
     const qint64 dimensione = qMax<qint64>(1, QFileInfo(fileCopia).size());
-    const Espanso e = aspetta([&] { return espandi(fileCopia, &out, letti); }, avanzamento,
-                              [&] { return int(60.0 * letti / dimensione); },
-                              u"Lettura della copia..."_s);
+    const Espanso e =
+        aspetta([&] { return espandi(fileCopia, &out, letti); }, avanzamento,
+                [&] { return int(60.0 * letti / dimensione); }, u"Lettura della copia..."_s);
     const bool scritto = out.flush() && ::fsync(out.handle()) == 0;
     const QString erroreScrittura = out.errorString();
     out.close();
@@ -824,8 +826,7 @@ InfoCopia Estrai(const QString& fileCopia, const QString& destinazione,
         fallisci(Genere::Scrittura, testoScrittura(destinazione, erroreScrittura));
     }
     const QString verifica = aspetta([&] { return verificaDb(destinazione, contenutoDi(info)); },
-                                     avanzamento, [] { return 80; },
-                                     u"Verifica della copia..."_s);
+                                     avanzamento, [] { return 80; }, u"Verifica della copia..."_s);
     if (!verifica.isEmpty())
         danneggiata(verifica);
     return info;
@@ -846,8 +847,8 @@ EsitoRipristino Ripristina(TDMSoci& dm, const QString& fileCopia, int versioneMa
     QString erroreDb;
     const QString fileDb = dm.fileDatabase(TDMSoci::UdlSoci, &erroreDb);
     if (fileDb.isEmpty())
-        fallisci(Genere::Sostituzione, u"Impossibile trovare il database di lavoro ("_s +
-                                           erroreDb + u")."_s);
+        fallisci(Genere::Sostituzione,
+                 u"Impossibile trovare il database di lavoro ("_s + erroreDb + u")."_s);
     const QString cartellaDb = QFileInfo(fileDb).absolutePath();
     pulisciAvanzi(cartellaDb);
 
@@ -867,7 +868,8 @@ EsitoRipristino Ripristina(TDMSoci& dm, const QString& fileCopia, int versioneMa
     }
     if (!codSezAttuale.isEmpty() && !info.codSez.isEmpty() && codSezAttuale != info.codSez)
         fallisci(Genere::Sezione, u"La copia "_s + nativo(fileCopia) + u" è della sezione "_s +
-                                      info.codSez + u", mentre questa postazione è della sezione "_s +
+                                      info.codSez +
+                                      u", mentre questa postazione è della sezione "_s +
                                       codSezAttuale + u": non può essere ripristinata."_s);
 
     // The copy unpacked and checked beside the working database, on the same disk.
@@ -892,12 +894,12 @@ EsitoRipristino Ripristina(TDMSoci& dm, const QString& fileCopia, int versioneMa
     const QString ora = QDateTime::currentDateTime().toString(u"yyyyMMdd_HHmmss"_s);
     if (leggibile) {
         try {
-            esito.copiaPrecedente = Crea(dm.soci(), dm.cartella(),
-                                         {Tipo::Automatica, u"prima del ripristino"_s, {}},
-                                         [&](int p, const QString& f) {
-                                             if (avanzamento)
-                                                 avanzamento(50 + p / 2, f);
-                                         });
+            esito.copiaPrecedente =
+                Crea(dm.soci(), dm.cartella(), {Tipo::Automatica, u"prima del ripristino"_s, {}},
+                     [&](int p, const QString& f) {
+                         if (avanzamento)
+                             avanzamento(50 + p / 2, f);
+                     });
         } catch (const Errore& e) {
             // A damaged database cannot give a verified copy: it is kept aside as it is.
             if (e.genere() != Genere::Verifica && e.genere() != Genere::Sorgente)
@@ -923,8 +925,8 @@ EsitoRipristino Ripristina(TDMSoci& dm, const QString& fileCopia, int versioneMa
     for (const QString& s : {u"-journal"_s, u"-wal"_s, u"-shm"_s})
         if (QFileInfo::exists(fileDb + s))
             QFile::rename(fileDb + s, fileDb + s + u".prima-del-ripristino-"_s + ora);
-    const bool sostituito =
-        std::rename(QFile::encodeName(nuovo).constData(), QFile::encodeName(fileDb).constData()) == 0;
+    const bool sostituito = std::rename(QFile::encodeName(nuovo).constData(),
+                                        QFile::encodeName(fileDb).constData()) == 0;
     const QString errno_ = QString::fromLocal8Bit(strerror(errno));
     if (sostituito) {
         rimuoviNuovo.file.clear();
