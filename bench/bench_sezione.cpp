@@ -571,9 +571,12 @@ void BM_Pacchetto(benchmark::State& state)
             c.start();
             Sorvegliante sorvegliante;
             const auto esito = p.esegui({}, u"LT01"_s);
-            t.push_back(c.nsecsElapsed() / 1e9);
+            const double totale = c.nsecsElapsed() / 1e9;
             blocco = std::max(blocco, sorvegliante.fine());
-            inizio[PacchettoSede::PassiTotali + 1] = t.back();
+            // The safety copy taken first has its own row: the package counts from its end.
+            t.push_back(totale - inizio[1]);
+            state.counters["copia_s"] = inizio[1];
+            inizio[PacchettoSede::PassiTotali + 1] = totale;
             for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
                 state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
             state.PauseTiming();
