@@ -53,6 +53,10 @@ const QString kProgramma = QStringLiteral(CORVALESI_PROGRAMMA);
 const QDate kOggi(2026, 11, 30); // the day the large section was generated
 constexpr int kSociLibro = 10'000;
 constexpr int kRigheIsa = 50'000;
+// A key in the search box: the grid shows the member found within one frame of a 60 Hz
+// screen; the slowest first key within what a typist does not notice.
+constexpr int TastoMs = 16;
+constexpr int PrimoTastoMaxMs = 50;
 
 double ms(const QElapsedTimer& t)
 {
@@ -387,11 +391,14 @@ void BM_Ricerca(benchmark::State& state)
 {
     Finestra& w = finestra();
     auto* cerca = w.f.findChild<QLineEdit*>(u"RiCerca"_s);
-    std::vector<double> t;
+    // The first key of a text moves the list from wherever it was; the next ones only a
+    // little further: two figures, not one median over both.
+    std::vector<double> primi, seguenti;
     for (auto _ : state) {
         for (const Digitazione& d : digitazioni()) {
             w.scegli(d.ordine, StatoSoci::Tutti);
             cerca->clear();
+            w.ridisegna();
             for (qsizetype n = 1; n <= d.testo.size(); ++n) {
                 QElapsedTimer c;
                 c.start();
@@ -399,14 +406,18 @@ void BM_Ricerca(benchmark::State& state)
                 QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
                                    d.testo.mid(n - 1, 1));
                 QApplication::sendEvent(cerca, &rilascio);
-                w.leggiRigheVisibili();
-                t.push_back(ms(c));
+                // The clerk waits until the grid shows the member found.
+                w.ridisegna();
+                (n == 1 ? primi : seguenti).push_back(ms(c));
             }
         }
     }
-    state.counters["tasti"] = double(t.size());
-    state.counters["mediana_ms"] = mediana(t);
-    registra(u"ricerca.nostro"_s, mediana(t));
+    state.counters["tasti"] = double(primi.size() + seguenti.size());
+    state.counters["primo_ms"] = mediana(primi);
+    state.counters["mediana_ms"] = mediana(seguenti);
+    registra(u"ricerca.nostro"_s, mediana(seguenti));
+    registra(u"ricerca.primo"_s, mediana(primi));
+    registra(u"ricerca.primo.max"_s, *std::max_element(primi.begin(), primi.end()));
 }
 BENCHMARK(BM_Ricerca)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -432,10 +443,14 @@ BENCHMARK(BM_Ridisegno)->Iterations(20)->Unit(benchmark::kMillisecond);
 void BM_RicercaBase(benchmark::State& state)
 {
     DbC db(finestra().db());
-    std::vector<double> t;
+    // The program's cache, and its way of counting: from the previous key's position when
+    // the text grows, from the nearer end of the alphabet for the first key.
+    db.passi(u"pragma cache_size=-32000"_s);
+    std::vector<double> primi, seguenti;
     for (auto _ : state) {
         for (const Digitazione& d : digitazioni()) {
             const QuerySoci q = ComponiQuerySoci(d.ordine, StatoSoci::Tutti);
+            const QString& col = q.colonna;
             for (qsizetype n = 1; n <= d.testo.size(); ++n) {
                 const QString testo = d.testo.left(n);
                 QElapsedTimer c;
@@ -443,24 +458,32 @@ void BM_RicercaBase(benchmark::State& state)
                 if (d.ordine == OrdineSoci::Codice) {
                     db.passi(u"select count(*) from soci where idsocio < ?"_s, {testo});
                 } else {
-                    db.passi(u"select "_s + q.colonna + u" from soci where "_s + q.colonna +
-                                 u" >= ? order by "_s + q.colonna + u", idsocio limit 1"_s,
+                    db.passi(u"select "_s + col + u" from soci where "_s + col +
+                                 u" >= ? order by "_s + col + u", idsocio limit 1"_s,
                              {testo});
-                    db.passi(u"select count(*) from soci where "_s + q.colonna + u" < ?"_s,
-                             {testo});
+                    if (n > 1)
+                        db.passi(u"select count(*) from soci where "_s + col + u" >= ? and "_s +
+                                     col + u" < ?"_s,
+                                 {d.testo.left(n - 1), testo});
+                    else if (testo.toLower() < u"m"_s)
+                        db.passi(u"select count(*) from soci where "_s + col + u" < ?"_s, {testo});
+                    else
+                        db.passi(u"select count(*) from soci where "_s + col + u" >= ?"_s, {testo});
                 }
                 db.passi(u"select IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, "
                          "Prov, Via, Num, CAP, CodFisc, PIva from soci where "_s +
-                             q.colonna + u" >= ? order by "_s + q.colonna +
+                             col + u" >= ? order by "_s + col +
                              (d.ordine == OrdineSoci::Codice ? QString() : u", idsocio"_s) +
                              u" limit 30"_s,
                          {testo});
-                t.push_back(ms(c));
+                (n == 1 ? primi : seguenti).push_back(ms(c));
             }
         }
     }
-    state.counters["mediana_ms"] = mediana(t);
-    registra(u"ricerca.base"_s, mediana(t));
+    state.counters["primo_ms"] = mediana(primi);
+    state.counters["mediana_ms"] = mediana(seguenti);
+    registra(u"ricerca.base"_s, mediana(seguenti));
+    registra(u"ricerca.primo.base"_s, mediana(primi));
 }
 BENCHMARK(BM_RicercaBase)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -1149,10 +1172,14 @@ int main(int argc, char** argv)
          u"avvio.vuota"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
         {u"CambiaQuery, la scelta piu' lenta delle nove"_s, u"cambia.nostro"_s, u"cambia.base"_s,
          u"ms"_s, alPiu(20), u"<= 20 ms"_s},
-        {u"Ricerca mentre si digita, un tasto (mediana)"_s, u"ricerca.nostro"_s, u"ricerca.base"_s,
-         u"ms"_s, alPiu(2), u"<= 2 ms"_s},
-        {u"  (ridisegno della griglia, a parte; informativo)"_s, u"ridisegno"_s, u"ridisegno"_s,
-         u"ms"_s, [](double, double) { return true; }, u"-"_s},
+        {u"Ricerca mentre si digita, griglia ridisegnata: tasti seguenti"_s, u"ricerca.nostro"_s,
+         u"ricerca.base"_s, u"ms"_s, alPiu(TastoMs), u"<= "_s + QString::number(TastoMs) + u" ms"_s},
+        {u"  primo tasto di ogni testo (mediana)"_s, u"ricerca.primo"_s, u"ricerca.primo.base"_s,
+         u"ms"_s, alPiu(TastoMs), u"<= "_s + QString::number(TastoMs) + u" ms"_s},
+        {u"  primo tasto, il piu' lento"_s, u"ricerca.primo.max"_s, {}, u"ms"_s,
+         alPiu(PrimoTastoMaxMs), u"<= "_s + QString::number(PrimoTastoMaxMs) + u" ms"_s},
+        {u"  (ridisegno della griglia da solo; informativo)"_s, u"ridisegno"_s, {}, u"ms"_s,
+         [](double, double) { return true; }, u"-"_s},
         {u"Memoria di picco con la griglia aperta (base: sezione vuota)"_s, u"memoria.grande"_s,
          u"memoria.vuota"_s, u"MB"_s, alPiu(150), u"<= 150 MB"_s},
         {u"Salvataggio di un associato"_s, u"salva.nostro"_s, u"salva.base"_s, u"ms"_s, alPiu(30),

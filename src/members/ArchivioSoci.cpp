@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 
+#include <QElapsedTimer>
 #include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,11 +15,27 @@ namespace {
 // "+flagattivo" keeps the planner on the fiscal-code and VAT indexes: by the state index it
 // would read every active member.
 const QString kDoppioneCf =
-    u"Select * from soci where codfisc=:cdf and idsocio<>:codsocio and +flagattivo=true"_s;
-const QString kDoppioneCfPiva = u"Select * from soci where ( codfisc=:cdf or Piva=:PartIva ) "
+    u"Select IDSocio, FlagPrivato, NomeCognome, Ditta from soci where codfisc=:cdf and "
+    u"idsocio<>:codsocio and +flagattivo=true"_s;
+const QString kDoppioneCfPiva = u"Select IDSocio, FlagPrivato, NomeCognome, Ditta from soci where "
+                                "( codfisc=:cdf or Piva=:PartIva ) "
                                 "and idsocio<>:codsocio and +flagattivo=true"_s;
 const QString kDoppionePiva =
-    u"Select * from soci where Piva=:PartIva and idsocio<>:codsocio and +flagattivo=true"_s;
+    u"Select IDSocio, FlagPrivato, NomeCognome, Ditta from soci where Piva=:PartIva and "
+    u"idsocio<>:codsocio and +flagattivo=true"_s;
+
+// Today's date for the rows written. Asking the system is slow (it reads the time zone
+// each time) and an import writes thousands of rows: asked again after a second at most.
+QDate oggi()
+{
+    thread_local QElapsedTimer letto;
+    thread_local QDate data;
+    if (!letto.isValid() || letto.elapsed() > 1000) {
+        data = QDate::currentDate();
+        letto.start();
+    }
+    return data;
+}
 
 const QString kCessazione = u"UPDATE SOCI SET FLAGATTIVO=:flagattivo, DATACESS=:pdatacess "
                             " WHERE IDSOCIO =:idsocio"_s;
@@ -226,7 +243,7 @@ int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int co
     q.bindValue(u":attivita"_s, p ? -1 : f.cbAttivita);
     q.bindValue(u":tiposocio"_s, f.TIPOSOCIO);
     q.bindValue(u":dataadesione"_s, Sql::perDb(DataDaTesto(p ? f.DataAdP : f.DataAdNP)));
-    q.bindValue(u":dataultagg"_s, Sql::perDb(QDate::currentDate()));
+    q.bindValue(u":dataultagg"_s, Sql::perDb(oggi()));
     q.bindValue(u":flagattivo"_s, f.FLAGATTIVO);
     q.bindValue(u":flagvariato"_s, true);
     q.bindValue(u":flagprivato"_s, p);

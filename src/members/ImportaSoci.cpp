@@ -199,6 +199,7 @@ struct Contesto
 {
     const ArchivioSoci& archivio;
     QStringList tipi;
+    QDate oggi;                          // for the years of two-digit dates
     QSet<QString> ateco;                 // ATECO 2007 subcategories
     mutable QHash<QString, bool> ditte;  // referenced firm codes already looked up
 
@@ -234,7 +235,7 @@ void riempiScheda(const Contesto& ctx, const QStringList& riga, const QList<Camp
         const QString t = v(c);
         if (t.isEmpty())
             return QString();
-        const QDate d = FoglioCsv::Data(t);
+        const QDate d = FoglioCsv::Data(t, ctx.oggi);
         if (!d.isValid())
             e.motivi << nome + u" non valida: \""_s + t + u'"';
         return TestoDaData(d);
@@ -318,7 +319,7 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
     // the file is not locked and unlocked again for every question.
     Transazione lettura(db);
     const ArchivioSoci archivio(db);
-    Contesto ctx{archivio, archivio.ListaTipi(), {}, {}};
+    Contesto ctx{archivio, archivio.ListaTipi(), QDate::currentDate(), {}, {}};
     // The column compares without regard to case.
     QSqlQuery a = Sql::esegui(db, u"select SottoCategoria from ateco2007"_s);
     while (a.next())
