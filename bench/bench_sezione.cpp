@@ -8,6 +8,7 @@
 #include "app/GrigliaSoci.h"
 #include "app/GrigliaSociModello.h"
 #include "app/InvioSede.h"
+#include "app/ImportaParametri.h"
 #include "app/PacchettoSede.h"
 #include "app/VersioneDb.h"
 #include "data/CodiciFiscali.h"
@@ -1047,6 +1048,72 @@ void BM_ImportaBase(benchmark::State& state)
 }
 BENCHMARK(BM_ImportaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ---- Parameter file from the head office ---------------------------------------------------
+
+constexpr int kRigheParametri = 20'000;
+
+// A parameter file of 20,000 records: new keys, updates and deletions.
+QString fileParametri()
+{
+    static const QString file = [] {
+        const QString f = QDir(cartellaGrande()).absoluteFilePath(u"../parametri.txt"_s);
+        QString t = ImportaParametri::Intestazione + u"20261130]\r\n; misura\r\n"_s;
+        for (int i = 0; i < kRigheParametri; ++i) {
+            const QString chiave = u"MISURA"_s + QString::number(i % 15'000);
+            const QChar op = i < 15'000 ? u'I' : (i % 2 ? u'U' : u'D');
+            t += op + u'$' + chiave + u"$STRING$valore "_s + QString::number(i) + u"\r\n"_s;
+        }
+        QFile out(f);
+        if (!out.open(QIODevice::WriteOnly) || out.write(t.toLatin1()) < 0)
+            qFatal("impossibile scrivere %s", qPrintable(f));
+        return f;
+    }();
+    return file;
+}
+
+// The import as the menu runs it: one transaction, progress every 64 lines. The longest gap
+// between two progress calls is how long the window could not repaint.
+void BM_Parametri(benchmark::State& state)
+{
+    const QString file = fileParametri();
+    std::vector<double> t;
+    double blocco = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString cartella = copia(cartellaGrande());
+        {
+            DialoghiMuti d;
+            TDMSoci dm(cartella);
+            dm.apriSoci();
+            Parametri parametri(dm.soci(), d);
+            state.ResumeTiming();
+            QElapsedTimer c, passo;
+            c.start();
+            passo.start();
+            QString errore;
+            const bool ok = ImportaParametri::ImportaFileParametri(
+                parametri, dm.soci(), file, &errore, [&](qint64, qint64) {
+                    blocco = std::max(blocco, ms(passo));
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    passo.restart();
+                });
+            blocco = std::max(blocco, ms(passo));
+            t.push_back(c.nsecsElapsed() / 1e9);
+            state.PauseTiming();
+            if (!ok) {
+                state.SkipWithError(qPrintable(u"importazione non riuscita "_s + errore));
+                break;
+            }
+        }
+        QDir(cartella).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["blocco_max_ms"] = blocco;
+    registra(u"parametri.nostro"_s, mediana(t));
+    registra(u"parametri.blocco"_s, blocco);
+}
+BENCHMARK(BM_Parametri)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // ---- Dues collection and statistics ------------------------------------------------------
 
 // "Associati senza quota" opened as the menu opens it: the towns, the list of the working
@@ -1212,6 +1279,10 @@ int main(int argc, char** argv)
          u"export.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
          u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"File parametri della sede, 20.000 righe"_s, u"parametri.nostro"_s, {}, u"s"_s,
+         alPiu(2), u"<= 2 s"_s},
+        {u"  blocco piu' lungo della finestra"_s, u"parametri.blocco"_s, {}, u"ms"_s, alPiu(200),
+         u"<= 200 ms"_s},
         {u"Associati senza quota: apertura (base: le sole righe in SQLite)"_s,
          u"senzaquota.nostro"_s, u"senzaquota.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
         {u"Statistiche: apertura con i grafici (base: le sole somme in SQLite)"_s,
