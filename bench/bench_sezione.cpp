@@ -729,19 +729,24 @@ void BM_Riferimenti(benchmark::State& state)
     dm.apriSoci();
     Parametri parametri(dm.soci(), d);
     std::vector<double> t;
+    double blocco = 0;
     for (auto _ : state) {
         VersioneDb v(dm.soci(), cartella, parametri, d);
         QElapsedTimer c;
         c.start();
+        Sorvegliante sorvegliante;
         const bool ok = v.AggiornaDb611();
         t.push_back(c.nsecsElapsed() / 1e9);
+        blocco = std::max(blocco, sorvegliante.fine());
         if (!ok) {
             state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
             break;
         }
     }
     state.counters["righe_ISA"] = Sql::valore(dm.soci(), u"select count(*) from ISA"_s).toDouble();
+    state.counters["blocco_max_ms"] = blocco;
     registra(u"riferimenti.nostro"_s, mediana(t));
+    registra(u"riferimenti.blocco"_s, blocco);
 }
 BENCHMARK(BM_Riferimenti)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -1269,6 +1274,8 @@ int main(int argc, char** argv)
          u"<= 200 ms"_s},
         {u"Ricarica tabelle di riferimento (base: sqlite3 .import)"_s, u"riferimenti.nostro"_s,
          u"riferimenti.base"_s, u"s"_s, rapporto(2), u"<= 2 x base"_s},
+        {u"  blocco piu' lungo della finestra"_s, u"riferimenti.blocco"_s, {}, u"ms"_s,
+         alPiu(200), u"<= 200 ms"_s},
         {u"Libro soci: numerazione di 10.000 associati"_s, u"libro.numera"_s,
          u"libro.numera.base"_s, u"s"_s, alPiu(0.5), u"<= 0,5 s"_s},
         {u"Libro soci: PDF"_s, u"libro.pdf"_s, u"libro.pdf.base"_s, u"pagine/s"_s,

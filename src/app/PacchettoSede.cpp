@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
+#include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
 
 #include <QCoreApplication>
@@ -371,22 +372,6 @@ bool PacchettoSede::avviaInvio()
     return true;
 }
 
-namespace {
-// Runs `lavoro` on a second thread; meanwhile this thread reports (`segui`) and lets the
-// windows paint. Input waits until the work is over.
-template <typename F> auto attendi(F&& lavoro, const std::function<void()>& segui)
-{
-    auto futuro = std::async(std::launch::async, std::forward<F>(lavoro));
-    while (futuro.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {
-        segui();
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
-    segui();
-    return futuro.get();
-}
-} // namespace
-
 PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& fileSoci, const QString& copia,
                                                 std::atomic<int>& passo)
 {
@@ -504,7 +489,7 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
         u"Azzeramento dei segni di variazione..."_s};
     std::atomic<int> passoCorrente{0};
     int mostrato = 0;
-    const Lavoro lavoro = attendi(
+    const Lavoro lavoro = InSecondoPiano(
         [&, fileSoci = db.databaseName()] { return costruisci(fileSoci, copia, passoCorrente); },
         [&] {
             for (const int n = passoCorrente; mostrato < n;)

@@ -8,11 +8,14 @@
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -185,10 +188,17 @@ bool VersioneDb::AggiornaDb611()
             for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
                 Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
             Sql::eseguiDiretto(m_db, kCreaIsa);
-            Riferimenti::Sostituisci(m_db, m_cartella);
+            // Tens of thousands of rows: the splash and the busy cursor keep painting.
+            const auto respiro = [] {
+                if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            };
+            Riferimenti::Sostituisci(m_db, m_cartella, respiro);
             // Indexes built once the rows are in: faster than keeping them up row by row.
             Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
+            respiro();
             Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
+            respiro();
             m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
             m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
             t.commit();
@@ -216,16 +226,29 @@ bool VersioneDb::AggiornaDb611()
 
 void VersioneDb::ControllaAteco()
 {
-    QStringList righe;
-    {
-        QSqlQuery q = Sql::esegui(m_db, kAtecoNonValidi);
-        while (q.next()) {
-            const QString id = q.value(0).toString().rightJustified(8, u' ');
-            const QString ditta = q.value(1).toString().leftJustified(50, u' ', true);
-            const QString ateco = q.value(2).toString().rightJustified(9, u' ');
-            righe << id + u"  "_s + ditta + u' ' + ateco;
+    // Every member is read: on a large section this takes a good part of a second, done on
+    // a connection of its own while the windows paint.
+    QStringList righe = InSecondoPiano([file = m_db.databaseName()] {
+        const QString nome = u"controllo-ateco-"_s + QString::number(
+            quintptr(QThread::currentThreadId()), 16);
+        QStringList r;
+        {
+            QString errore;
+            const QSqlDatabase db = TDMSoci::apriFile(nome, file, false, &errore);
+            if (!db.isValid())
+                throw ErroreDb(errore);
+            QSqlQuery q = Sql::esegui(db, kAtecoNonValidi);
+            while (q.next()) {
+                const QString id = q.value(0).toString().rightJustified(8, u' ');
+                const QString ditta = q.value(1).toString().leftJustified(50, u' ', true);
+                const QString ateco = q.value(2).toString().rightJustified(9, u' ');
+                r << id + u"  "_s + ditta + u' ' + ateco;
+            }
         }
-    }
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
+        return r;
+    });
     if (righe.isEmpty())
         return;
     const QString log = QDir(m_cartella).filePath(FileLog);

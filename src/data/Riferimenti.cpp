@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 
@@ -29,7 +30,8 @@ sqlite3* nativo(const QSqlDatabase& db)
 // file of tens of thousands of lines is never held as rows, and each goes in through
 // SQLite's own statement, reused (the driver's conversions of every value would cost more
 // than the inserts). Throws ErroreDb; the caller's transaction undoes what was written.
-void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& tabella)
+void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& tabella,
+                const std::function<void()>& respiro)
 {
     const QString nomeFile = u"Il file di riferimento "_s + QDir::toNativeSeparators(percorso);
     QFile f(percorso);
@@ -110,7 +112,8 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
             if (sqlite3_step(st.get()) != SQLITE_DONE)
                 throw erroreDb();
             sqlite3_reset(st.get());
-            ++righeDati;
+            if (++righeDati % 1024 == 0 && respiro)
+                respiro();
         },
         &err);
     if (!letto || riga == 0)
@@ -141,10 +144,11 @@ bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QStrin
 
 namespace Riferimenti {
 
-void Sostituisci(const QSqlDatabase& db, const QString& cartella)
+void Sostituisci(const QSqlDatabase& db, const QString& cartella,
+                 const std::function<void()>& respiro)
 {
-    caricaFile(db, QDir(cartella).filePath(FileAteco), u"ateco2007"_s);
-    caricaFile(db, QDir(cartella).filePath(FileIsa), u"ISA"_s);
+    caricaFile(db, QDir(cartella).filePath(FileAteco), u"ateco2007"_s, respiro);
+    caricaFile(db, QDir(cartella).filePath(FileIsa), u"ISA"_s, respiro);
 }
 
 bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QProgressDialog;
@@ -31,3 +34,22 @@ private:
     QString m_testo;
     QElapsedTimer m_ultimo;
 };
+
+// Runs `lavoro` on a second thread and returns its result (or throws its exception); this
+// thread meanwhile calls `segui` and lets the windows paint every few tens of milliseconds.
+// Input waits until the work is over. `lavoro` must not touch this thread's connections or
+// widgets.
+template <typename F>
+auto InSecondoPiano(F&& lavoro, const std::function<void()>& segui = {})
+{
+    auto futuro = std::async(std::launch::async, std::forward<F>(lavoro));
+    while (futuro.wait_for(std::chrono::milliseconds(30)) != std::future_status::ready) {
+        if (segui)
+            segui();
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (segui)
+        segui();
+    return futuro.get();
+}
