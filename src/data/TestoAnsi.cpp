@@ -65,37 +65,46 @@ QString nonRappresentabili(const QString& testo)
     return out;
 }
 
-QList<int> righeNonRappresentabili(const QString& testo)
+void RigheInesatte::aggiungi(QStringView testo)
 {
-    QList<int> righe;
-    int riga = 1;
-    bool segnata = false;
-    bool inizioCampo = true, virgolette = false;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo[i];
-        if (virgolette) {
-            if (c == u'"') {
-                if (i + 1 < testo.size() && testo[i + 1] == u'"')
-                    ++i;
-                else
-                    virgolette = false;
-            }
-        } else if (c == u'"' && inizioCampo) {
-            virgolette = true;
-        } else if (c == u'\n') {
-            ++riga;
-            segnata = false;
+    for (const QChar c : testo) {
+        if (m_chiusura) {
+            m_chiusura = false;
+            if (c == u'"')
+                continue; // a doubled quote: the field goes on
+            m_virgolette = false;
         }
-        inizioCampo = !virgolette && (c == u'\t' || c == u'\n');
-        if (!segnata && !rappresentabile(c.unicode())) {
-            righe << riga;
-            segnata = true;
+        if (m_virgolette) {
+            if (c == u'"')
+                m_chiusura = true;
+        } else if (c == u'"' && m_inizioCampo) {
+            m_virgolette = true;
+        } else if (c == u'\n') {
+            ++m_riga;
+            m_segnata = false;
+        }
+        m_inizioCampo = !m_virgolette && (c == u'\t' || c == u'\n');
+        if (!m_segnata && !rappresentabile(c.unicode())) {
+            m_righe << m_riga;
+            m_segnata = true;
         }
     }
-    return righe;
 }
 
-QByteArray codifica(const QString& testo)
+QList<int> righeNonRappresentabili(const QString& testo)
+{
+    RigheInesatte r;
+    r.aggiungi(testo);
+    return r.righe();
+}
+
+bool Scrittura::aggiungi(QStringView testo)
+{
+    m_inesatte.aggiungi(testo);
+    return m_file.aggiungi(codifica(testo));
+}
+
+QByteArray codifica(QStringView testo)
 {
     QByteArray out(testo.size(), Qt::Uninitialized);
     char* d = out.data();

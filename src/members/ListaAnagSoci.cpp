@@ -195,6 +195,47 @@ QString TestoTabella(const QVariant& v, const Tabella& t)
 }
 } // namespace
 
+namespace {
+// One row of the export, CR LF included, appended to `testo`.
+void AggiungiRiga(QString& testo, const QSqlQuery& query,
+                  const std::vector<std::pair<int, Tipo>>& indici, const Tabella& tipi,
+                  const Tabella& attivita)
+{
+    bool primo = true;
+    for (const auto& [i, tipo] : indici) {
+        if (!primo)
+            testo += u'\t';
+        primo = false;
+        const QVariant v = query.value(i);
+        switch (tipo) {
+        case Testo:
+        case Numero:
+            if (!v.isNull())
+                testo += CampoFoglio::Campo(v.toString());
+            break;
+        case Data:
+            if (!v.isNull())
+                testo += DataBreve(v.toString());
+            break;
+        case Formula:
+            testo += CampoFoglio::Campo(v.toString(), CampoFoglio::Forma::Codice);
+            break;
+        case Attivita:
+            testo += CampoFoglio::Campo(TestoTabella(v, attivita));
+            break;
+        case TipoSocio:
+            testo += CampoFoglio::Campo(TestoTabella(v, tipi));
+            break;
+        case Croce:
+            if (v.toInt() != 0)
+                testo += u'X';
+            break;
+        }
+    }
+    testo += u"\r\n"_s;
+}
+} // namespace
+
 QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                     const Tabella& attivita)
 {
@@ -205,41 +246,40 @@ QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
     testo.reserve(1 << 20);
     testo += IntestazioneExport;
     testo += u"\r\n"_s;
-    while (query.next()) {
-        bool primo = true;
-        for (const auto& [i, tipo] : indici) {
-            if (!primo)
-                testo += u'\t';
-            primo = false;
-            const QVariant v = query.value(i);
-            switch (tipo) {
-            case Testo:
-            case Numero:
-                if (!v.isNull())
-                    testo += CampoFoglio::Campo(v.toString());
-                break;
-            case Data:
-                if (!v.isNull())
-                    testo += DataBreve(v.toString());
-                break;
-            case Formula:
-                testo += CampoFoglio::Campo(v.toString(), CampoFoglio::Forma::Codice);
-                break;
-            case Attivita:
-                testo += CampoFoglio::Campo(TestoTabella(v, attivita));
-                break;
-            case TipoSocio:
-                testo += CampoFoglio::Campo(TestoTabella(v, tipi));
-                break;
-            case Croce:
-                if (v.toInt() != 0)
-                    testo += u'X';
-                break;
-            }
-        }
-        testo += u"\r\n"_s;
-    }
+    while (query.next())
+        AggiungiRiga(testo, query, indici, tipi, attivita);
     return testo;
+}
+
+QString EsportaFile(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                    const Tabella& attivita, const QString& percorso,
+                    const std::function<void(qint64, qint64)>& avanzamento)
+{
+    QSqlQuery query = ApriQuery(db, q);
+    const auto indici = Indici(query.record());
+    TestoAnsi::Scrittura file(percorso);
+    if (!file.apri())
+        throw ErroreDb(file.errore());
+    // Rows go to the file in pieces of some tens of kilobytes: few system calls, flat memory.
+    constexpr qsizetype kPezzo = 1 << 16;
+    QString pezzo;
+    pezzo.reserve(kPezzo + 4096);
+    pezzo += IntestazioneExport;
+    pezzo += u"\r\n"_s;
+    qint64 righe = 0;
+    while (query.next()) {
+        AggiungiRiga(pezzo, query, indici, tipi, attivita);
+        if (++righe % 256 == 0 && avanzamento)
+            avanzamento(righe, 0);
+        if (pezzo.size() >= kPezzo) {
+            if (!file.aggiungi(pezzo))
+                throw ErroreDb(file.errore());
+            pezzo.resize(0); // the capacity stays for the next piece
+        }
+    }
+    if (!file.aggiungi(pezzo) || !file.conferma())
+        throw ErroreDb(file.errore());
+    return TestoAnsi::avvisoRigheInesatte(percorso, file.inesatte());
 }
 
 void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,16 @@ inline const QString NomeFileExport = QStringLiteral("Lista_anagrafica_corvalesi
 // that a multi-line note stays in its row and column.
 QString TestoExport(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                     const Tabella& attivita);
+
+// The same bytes as ScriviExport(TestoExport(...)), written to the file row by row as the
+// statement gives them, so that memory stays flat whatever the number of members; the file
+// is written beside the target and renamed over it only when complete, the earlier file kept
+// on any failure. `avanzamento` hears the rows written so far (in all: 0, unknown) and may
+// let the windows repaint. Throws ErroreDb with the reason naming the file; returns the
+// warning for rows whose text the code page cannot hold.
+QString EsportaFile(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
+                    const Tabella& attivita, const QString& percorso,
+                    const std::function<void(qint64, qint64)>& avanzamento = {});
 
 inline const QString NomeFileXlsx = QStringLiteral("Lista_anagrafica_corvalesi.xlsx");
 

@@ -5,6 +5,8 @@
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "ui/Attesa.h"
+#include "ui/Avanzamento.h"
 #include "ui/CampoData.h"
 #include "ui/Finestra.h"
 
@@ -149,17 +151,23 @@ void TFListaAnagSoci::EsportaClick()
             return;
         const QString nome =
             file.endsWith(u".xls"_s, Qt::CaseInsensitive) ? file : file + u".xls"_s;
-        m_dialoghi.attesa(true);
-        const QString inesatte = ListaAnag::ScriviExport(
-            nome, ListaAnag::TestoExport(m_dm.soci(), q, m_tipi, m_attivita));
-        m_dialoghi.attesa(false);
+        QString inesatte;
+        {
+            // Read and written on a second thread, row by row: the window repaints and counts them.
+            AvanzamentoLavoro avanzamento(this, u"Esporta Lista Anagrafica"_s,
+                                          u"Associati esportati: %1"_s);
+            Attesa attesa(m_dialoghi);
+            inesatte = LeggiInSecondoPiano(
+                m_dm.soci(), avanzamento, [&](const QSqlDatabase& db, const auto& conta) {
+                    return ListaAnag::EsportaFile(db, q, m_tipi, m_attivita, nome, conta);
+                });
+        }
         m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
                              u"; potete aprirlo con Microsoft Excel o altri programmi in vostro "
                              u"possesso"_s);
         if (!inesatte.isEmpty())
             m_dialoghi.avviso(inesatte);
     } catch (const ErroreDb& e) {
-        m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());
     }
 }

@@ -80,38 +80,74 @@ QSqlQuery Apri(const QSqlDatabase& db, const QString& anno, Ordine ordine, std::
 }
 } // namespace
 
-QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
+namespace {
+// One row of the export, CR LF included, appended to `testo`.
+void AggiungiRiga(QString& testo, const QSqlQuery& q, const std::vector<int>& indici)
 {
     using CampoFoglio::Quotato;
+    for (int n = 0; n < Colonne.size(); ++n) {
+        const QVariant v = q.value(indici[size_t(n)]);
+        if (!v.isNull()) {
+            const QString& c = Colonne[n];
+            if (kImporti.contains(c))
+                testo += Quotato(Importo::daDb(v).testoSemplice());
+            else if (kSiNo.contains(c))
+                testo += Quotato(v.toInt() != 0 ? u"True"_s : u"False"_s);
+            else if (c == u"Dataricev"_s) {
+                const QDate d = Sql::data(v);
+                testo += Quotato(d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : v.toString());
+            } else
+                // Quoted values still read as numbers: the codes go as formulas, which
+                // keep their leading zeros, and so does any other text a spreadsheet
+                // would not keep as it is.
+                testo += CampoFoglio::Campo(v.toString(), kCodici.contains(c)
+                                                              ? CampoFoglio::Forma::Codice
+                                                              : CampoFoglio::Forma::Quotato);
+        }
+        testo += u'\t';
+    }
+    testo += u"\r\n"_s;
+}
+} // namespace
+
+QString TestoExport(const QSqlDatabase& db, const QString& anno, Ordine ordine)
+{
     std::vector<int> indici;
     QSqlQuery q = Apri(db, anno, ordine, indici);
 
     QString testo = Titoli.join(u'\t') + u"\r\n"_s;
-    while (q.next()) {
-        for (int n = 0; n < Colonne.size(); ++n) {
-            const QVariant v = q.value(indici[size_t(n)]);
-            if (!v.isNull()) {
-                const QString& c = Colonne[n];
-                if (kImporti.contains(c))
-                    testo += Quotato(Importo::daDb(v).testoSemplice());
-                else if (kSiNo.contains(c))
-                    testo += Quotato(v.toInt() != 0 ? u"True"_s : u"False"_s);
-                else if (c == u"Dataricev"_s) {
-                    const QDate d = Sql::data(v);
-                    testo += Quotato(d.isValid() ? d.toString(u"dd/MM/yyyy"_s) : v.toString());
-                } else
-                    // Quoted values still read as numbers: the codes go as formulas, which
-                    // keep their leading zeros, and so does any other text a spreadsheet
-                    // would not keep as it is.
-                    testo += CampoFoglio::Campo(v.toString(), kCodici.contains(c)
-                                                                  ? CampoFoglio::Forma::Codice
-                                                                  : CampoFoglio::Forma::Quotato);
-            }
-            testo += u'\t';
-        }
-        testo += u"\r\n"_s;
-    }
+    while (q.next())
+        AggiungiRiga(testo, q, indici);
     return testo;
+}
+
+QString Esporta(const QSqlDatabase& db, const QString& anno, Ordine ordine,
+                const QString& percorso, const std::function<void(qint64, qint64)>& avanzamento)
+{
+    std::vector<int> indici;
+    QSqlQuery q = Apri(db, anno, ordine, indici);
+    TestoAnsi::Scrittura file(percorso);
+    if (!file.apri())
+        throw ErroreDb(file.errore());
+    // Rows go to the file in pieces of some tens of kilobytes: few system calls, flat memory.
+    constexpr qsizetype kPezzo = 1 << 16;
+    QString pezzo;
+    pezzo.reserve(kPezzo + 4096);
+    pezzo += Titoli.join(u'\t') + u"\r\n"_s;
+    qint64 righe = 0;
+    while (q.next()) {
+        AggiungiRiga(pezzo, q, indici);
+        if (++righe % 256 == 0 && avanzamento)
+            avanzamento(righe, 0);
+        if (pezzo.size() >= kPezzo) {
+            if (!file.aggiungi(pezzo))
+                throw ErroreDb(file.errore());
+            pezzo.resize(0); // the capacity stays for the next piece
+        }
+    }
+    if (!file.aggiungi(pezzo) || !file.conferma())
+        throw ErroreDb(file.errore());
+    return TestoAnsi::avvisoRigheInesatte(percorso, file.inesatte());
 }
 
 void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,

@@ -5,6 +5,8 @@
 #include "data/Importo.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "ui/Attesa.h"
+#include "ui/Avanzamento.h"
 #include "ui/Finestra.h"
 
 #include <QButtonGroup>
@@ -145,11 +147,18 @@ void TFListaRicev::EsportaClick()
         return;
     }
     try {
-        m_dialoghi.attesa(true);
-        const QString inesatte =
-            ListaRicev::Scrivi(m_dm.percorso(ListaRicev::NomeFile),
-                               ListaRicev::TestoExport(m_dm.soci(), m_anno, m_ordine));
-        m_dialoghi.attesa(false);
+        QString inesatte;
+        {
+            // Read and written on a second thread, row by row: the window repaints and counts them.
+            AvanzamentoLavoro avanzamento(this, u"Esporta Lista"_s,
+                                          u"Ricevute esportate: %1"_s);
+            Attesa attesa(m_dialoghi);
+            const QString file = m_dm.percorso(ListaRicev::NomeFile);
+            inesatte = LeggiInSecondoPiano(
+                m_dm.soci(), avanzamento, [&](const QSqlDatabase& db, const auto& conta) {
+                    return ListaRicev::Esporta(db, m_anno, m_ordine, file, conta);
+                });
+        }
         m_dialoghi.messaggio(u"E' stato creato il file ricev_x_anno.xls in "_s +
                              QDir::toNativeSeparators(m_dm.cartella()) +
                              u" ; potete aprirlo con excel o altri programmi in vostro possesso"_s);
@@ -159,7 +168,6 @@ void TFListaRicev::EsportaClick()
         m_caricata = false;
         accept();
     } catch (const ErroreDb& e) {
-        m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());
     }
 }

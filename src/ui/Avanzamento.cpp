@@ -1,13 +1,18 @@
 #include "Avanzamento.h"
 
+#include "data/OrdineTesti.h"
+#include "data/Sql.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QSqlError>
+#include <atomic>
+#include <exception>
 
 using namespace Qt::Literals::StringLiterals;
 
-AvanzamentoLavoro::AvanzamentoLavoro(QWidget* genitore, const QString& titolo,
-                                     const QString& testo)
+AvanzamentoLavoro::AvanzamentoLavoro(QWidget* genitore, const QString& titolo, const QString& testo)
     : m_testo(testo)
 {
     m_ultimo.start();
@@ -49,4 +54,47 @@ void AvanzamentoLavoro::avanza(qint64 fatte, qint64 totale)
 std::function<void(qint64, qint64)> AvanzamentoLavoro::funzione()
 {
     return [this](qint64 fatte, qint64 totale) { avanza(fatte, totale); };
+}
+
+QString LeggiInSecondoPiano(const QSqlDatabase& db, AvanzamentoLavoro& avanzamento,
+                            const Lavoro& lavoro)
+{
+    const QString file = db.databaseName();
+    if (file.isEmpty() || file.startsWith(u':') || file.startsWith(u"file:"_s))
+        return lavoro(db, avanzamento.funzione());
+    std::atomic<qint64> fatte{0};
+    std::atomic<qint64> totale{0};
+    return InSecondoPiano(
+        [&]() -> QString {
+            const QString nome = u"secondo-piano-"_s + QString::number(quintptr(&fatte), 16);
+            QString risultato;
+            std::exception_ptr errore;
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
+                c.setDatabaseName(file);
+                c.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+                if (!c.open()) {
+                    errore =
+                        std::make_exception_ptr(ErroreDb(Sql::spiega(c.lastError().text(), file)));
+                } else {
+                    // The program's indexes on names use its collation. The cache stays SQLite's
+                    // small default: the rows pass once, and memory must not grow with them.
+                    OrdineTesti::Registra(c);
+                    try {
+                        risultato = lavoro(c, [&](qint64 f, qint64 t) {
+                            fatte = f;
+                            totale = t;
+                        });
+                    } catch (...) {
+                        errore = std::current_exception();
+                    }
+                    c.close();
+                }
+            }
+            QSqlDatabase::removeDatabase(nome);
+            if (errore)
+                std::rethrow_exception(errore);
+            return risultato;
+        },
+        [&] { avanzamento.avanza(fatte, totale); });
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -53,3 +54,13 @@ auto InSecondoPiano(F&& lavoro, const std::function<void()>& segui = {})
         segui();
     return futuro.get();
 }
+
+// Runs `lavoro` on a second thread with a read-only connection of its own to the file of `db`,
+// so that however long SQLite takes over one step (sorting a year's receipts) the windows
+// repaint; `avanzamento` counts what `lavoro` reports meanwhile. Returns what `lavoro` returns
+// and rethrows what it throws (ErroreDb). A database without a file (in memory) is worked on
+// here, on its own connection.
+using Lavoro = std::function<QString(const QSqlDatabase& db,
+                                     const std::function<void(qint64, qint64)>& avanzamento)>;
+QString LeggiInSecondoPiano(const QSqlDatabase& db, AvanzamentoLavoro& avanzamento,
+                            const Lavoro& lavoro);

@@ -144,6 +144,8 @@ private slots:
         QTest::addColumn<QString>("tipo");
         QTest::addRow("lista soci") << u"soci"_s;
         QTest::addRow("lista ricevute") << u"ricevute"_s;
+        QTest::addRow("lista soci a righe") << u"soci a righe"_s;
+        QTest::addRow("lista ricevute a righe") << u"ricevute a righe"_s;
         QTest::addRow("PDF") << u"pdf"_s;
     }
     void esportazioniSuDiscoPieno()
@@ -163,10 +165,21 @@ private slots:
             QVERIFY(!Report::EsportaPdf(doc, file, &errore));
         } else {
             try {
-                if (tipo == u"soci"_s)
+                if (tipo == u"soci"_s) {
                     ListaAnag::ScriviExport(file, QString(2000, u'x'));
-                else
+                } else if (tipo == u"ricevute"_s) {
                     ListaRicev::Scrivi(file, QString(2000, u'x'));
+                } else {
+                    // Written as the rows are read: the heading alone is more than the
+                    // space left.
+                    PostazioneTest p;
+                    QVERIFY2(p.ok(), qPrintable(p.errore()));
+                    if (tipo == u"soci a righe"_s)
+                        ListaAnag::EsportaFile(p.db(), ListaAnag::CostruisciQuery({}), {}, {},
+                                               file);
+                    else
+                        ListaRicev::Esporta(p.db(), u"2025"_s, ListaRicev::Ordine::Codice, file);
+                }
                 QFAIL("no error on a full disk");
             } catch (const ErroreDb& e) {
                 errore = e.testo();

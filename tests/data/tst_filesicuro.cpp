@@ -99,6 +99,9 @@ private slots:
         // Rows of a tab-separated list: a quoted note on several lines stays in its row.
         QTest::addRow("nota su più righe tra virgolette")
             << u"1\t\"nota\r\nИ\"\r\n2\t\"\"\"q\"\r\n3\t山"_s << u"И山"_s << QList<int>{1, 3};
+        QTest::addRow("virgolette raddoppiate e chiuse prima dell'a capo")
+            << u"\"a\"\"\"\t\"\"\r\nИ\t\"x\"\"\ny\"\r\n\"\"\"\"\n山"_s << u"И山"_s
+            << QList<int>{2, 4};
     }
     void caratteriFuoriCodifica()
     {
@@ -107,6 +110,19 @@ private slots:
         QFETCH(QList<int>, righe);
         QCOMPARE(TestoAnsi::nonRappresentabili(testo), esclusi);
         QCOMPARE(TestoAnsi::righeNonRappresentabili(testo), righe);
+        // Written in pieces, cut anywhere (inside a quoted field, between two doubled quotes),
+        // the file has the same bytes and the same rows are found.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"lista.xls"_s);
+        for (qsizetype taglio = 0; taglio <= testo.size(); ++taglio) {
+            TestoAnsi::Scrittura s(file);
+            QVERIFY(s.apri());
+            QVERIFY(s.aggiungi(QStringView(testo).left(taglio)));
+            QVERIFY(s.aggiungi(QStringView(testo).mid(taglio)));
+            QVERIFY(s.conferma());
+            QCOMPARE(s.inesatte(), righe);
+            QCOMPARE(contenuto(file), TestoAnsi::codifica(testo));
+        }
     }
 };
 

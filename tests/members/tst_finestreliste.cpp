@@ -82,6 +82,16 @@ private slots:
         QCOMPARE(righe.count("\r\n"), 2); // heading and Gamma Snc
         QVERIFY(righe.contains("Gamma Snc"));
         QVERIFY(d.testi(u"messaggio"_s).value(0).startsWith(u"E' stato creato il file "_s));
+        QCOMPARE(d.attese, 0);
+        // Written on a second thread: its failure still reaches the clerk, naming the file.
+        d.azzera();
+        d.fileScelti = {tmp.filePath(u"manca/lista.xls"_s)};
+        Controllo<QPushButton>(w, u"BtnEsporta"_s)->click();
+        QCOMPARE(d.testi(u"errore"_s),
+                 QStringList{u"Impossibile scrivere il file "_s +
+                             tmp.filePath(u"manca/lista.xls"_s) + u": la cartella non esiste."_s});
+        QVERIFY(d.testi(u"messaggio"_s).isEmpty());
+        QCOMPARE(d.attese, 0);
 
         // The spreadsheet file, ".xlsx" added; a folder that is not there names the file.
         d.azzera();

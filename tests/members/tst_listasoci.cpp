@@ -6,6 +6,7 @@
 #include "data/TestoAnsi.h"
 #include "members/ListaAnagSoci.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -205,6 +206,72 @@ private slots:
     void fileNonScrivibile()
     {
         QVERIFY_THROWS_EXCEPTION(ErroreDb, ScriviExport(u"/nonesiste/dir/x.xls"_s, u"a"_s));
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        try {
+            EsportaFile(p.db(), CostruisciQuery({}), {}, {}, u"/nonesiste/dir/x.xls"_s);
+            QFAIL("no error for a folder that is not there");
+        } catch (const ErroreDb& e) {
+            QCOMPARE(e.testo(),
+                     u"Impossibile scrivere il file /nonesiste/dir/x.xls: la cartella non esiste."_s);
+        }
+    }
+
+    // The file written row by row has the bytes of the whole text written at once, over
+    // several pieces (notes on several lines with quotes and tabs, characters outside the code
+    // page), the same warning, and replaces the earlier file without leaving anything beside it.
+    void esportaFileARighe_data()
+    {
+        QTest::addColumn<int>("ordine");
+        QTest::newRow("codice") << int(Ordine::Codice);
+        QTest::newRow("ditta") << int(Ordine::Ditta);
+        QTest::newRow("rappresentante") << int(Ordine::RapprLegale);
+    }
+    void esportaFileARighe()
+    {
+        QFETCH(int, ordine);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        {
+            Transazione t(p.db());
+            for (int i = 1; i <= 1000; ++i)
+                socio(p.db(), i, u"Ditta %1 Sas"_s.arg((i * 37) % 1001), u"Nome %1"_s.arg(i % 13),
+                      u"0%1"_s.arg(i), u"0%1"_s.arg(i).rightJustified(11, u'0'), 1 + i % 5,
+                      i % 6, i % 5 == 4, i % 3 != 0, {}, u"2020-01-10"_s);
+            Sql::eseguiDiretto(p.db(), u"update soci set Note='Prima riga\r\n\"seconda\"\tcon "
+                                       u"tab' where IDSocio % 7 = 0"_s);
+            Sql::eseguiDiretto(p.db(), u"update soci set Ditta='Иванов ' || IDSocio where "
+                                       u"IDSocio in (5, 300, 699)"_s);
+            t.commit();
+        }
+        Filtri f;
+        f.ordine = Ordine(ordine);
+        const Query q = CostruisciQuery(f);
+        const Tabella tipi = CaricaTesti(p.db(), u"TIPOLSA"_s);
+        const Tabella att = CaricaTesti(p.db(), u"TIPATTSA"_s);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(NomeFileExport);
+        const QString avvisoTesto = ScriviExport(file, TestoExport(p.db(), q, tipi, att));
+        QFile f1(file);
+        QVERIFY(f1.open(QIODevice::ReadOnly));
+        const QByteArray attesi = f1.readAll();
+        f1.close();
+        QVERIFY(attesi.size() > 2 * 65536);
+
+        QList<qint64> avanzamenti;
+        const QString avviso =
+            EsportaFile(p.db(), q, tipi, att, file, [&](qint64 fatte, qint64 totale) {
+                QCOMPARE(totale, 0);
+                avanzamenti << fatte;
+            });
+        QFile f2(file);
+        QVERIFY(f2.open(QIODevice::ReadOnly));
+        QVERIFY(f2.readAll() == attesi);
+        QCOMPARE(avviso, avvisoTesto);
+        QVERIFY(avviso.contains(u"3 righe contengono"_s));
+        QCOMPARE(avanzamenti, (QList<qint64>{256, 512, 768}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{NomeFileExport});
     }
 };
 

@@ -88,6 +88,7 @@ private slots:
         const QList<QByteArray> righe = f.readAll().split('\n');
         QCOMPARE(righe.size(), 4); // heading, two receipts, the empty tail after the last CR LF
         QVERIFY(righe.at(1).contains("Alfa Snc"));
+        QCOMPARE(d.attese, 0);
         QVERIFY(d.testi(u"messaggio"_s).value(0).startsWith(u"E' stato creato il file "_s));
         QCOMPARE(w.result(), int(QDialog::Accepted));
     }

@@ -6,6 +6,7 @@
 #include "receipts/ArchivioRicevute.h"
 #include "receipts/ListaRicev.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +122,65 @@ private slots:
         QVERIFY(perCodice[1].startsWith(u"\"1\"\t"_s) && perCodice[3].startsWith(u"\"3\"\t"_s));
         QCOMPARE(ListaRicev::TestoExport(db, u"1999"_s, ListaRicev::Ordine::Ditta),
                  righe[0] + u"\r\n"_s);
+    }
+
+    // The file written row by row has the bytes of the whole text written at once, over
+    // several pieces, with the same warning for rows outside the code page; a year without
+    // receipts gives the titles alone; the earlier file is replaced, nothing left beside it.
+    void esportaARighe_data()
+    {
+        QTest::addColumn<int>("ordine");
+        QTest::newRow("codice") << int(ListaRicev::Ordine::Codice);
+        QTest::newRow("ditta") << int(ListaRicev::Ordine::Ditta);
+        QTest::newRow("partita iva") << int(ListaRicev::Ordine::PartitaIva);
+    }
+    void esportaARighe()
+    {
+        QFETCH(int, ordine);
+        const auto o = ListaRicev::Ordine(ordine);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        {
+            Transazione t(db);
+            for (int i = 1; i <= 300; ++i)
+                socio(db, i, u"Ditta \"%1\""_s.arg((i * 37) % 301),
+                      i % 4 ? u"0%1"_s.arg(i).rightJustified(11, u'0') : QString());
+            for (int i = 0; i < 1200; ++i) {
+                RecRicevuta r = ricevuta(1 + i % 300, u"%1"_s.arg(i, 6, 10, QChar(u'0')),
+                                         u"2025"_s);
+                r.Altro = i % 9 ? QString() : u"Diritti\r\n\"urgenti\""_s;
+                ArchivioRicevute::inserisci(db, r);
+            }
+            Sql::eseguiDiretto(db, u"update soci set NomeCognome='Иван' where IDSocio=17"_s);
+            t.commit();
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(ListaRicev::NomeFile);
+        for (const QString anno : {u"2025"_s, u"1999"_s}) {
+            const QString avvisoTesto = ListaRicev::Scrivi(file, ListaRicev::TestoExport(db, anno, o));
+            QFile f1(file);
+            QVERIFY(f1.open(QIODevice::ReadOnly));
+            const QByteArray attesi = f1.readAll();
+            f1.close();
+            qint64 ultima = 0;
+            const QString avviso = ListaRicev::Esporta(
+                db, anno, o, file, [&](qint64 fatte, qint64) { ultima = fatte; });
+            QFile f2(file);
+            QVERIFY(f2.open(QIODevice::ReadOnly));
+            QVERIFY(f2.readAll() == attesi);
+            QCOMPARE(avviso, avvisoTesto);
+            if (anno == u"2025"_s) {
+                QVERIFY(attesi.size() > 2 * 65536);
+                QCOMPARE(ultima, 1024);
+                QVERIFY(avviso.contains(u"4 righe contengono"_s));
+            } else {
+                QCOMPARE(attesi.count("\r\n"), 1);
+                QVERIFY(avviso.isEmpty());
+            }
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{ListaRicev::NomeFile});
     }
 };
 
