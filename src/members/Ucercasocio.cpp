@@ -1,6 +1,6 @@
 #include "Ucercasocio.h"
 
-#include "ArchivioSoci.h"
+#include "ModelloDitte.h"
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "ui/Finestra.h"
@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,8 +31,7 @@ TFCercaSocio::TFCercaSocio(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* 
     cerca->setDefault(true);
     connect(cerca, &QPushButton::clicked, this, &TFCercaSocio::Cerca);
 
-    m_modello = new QStandardItemModel(0, 2, this);
-    m_modello->setHorizontalHeaderLabels({u"Id.Assoc."_s, u"ditta"_s});
+    m_modello = new ModelloDitte(this);
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setModel(m_modello);
@@ -42,6 +40,9 @@ TFCercaSocio::TFCercaSocio(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* 
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    // Sizing the code column reads the rows in sight (a few hundred at most, not all).
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(256);
+    DBGrid1->verticalHeader()->setResizeContentsPrecision(256);
     connect(DBGrid1, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { Scegli(i.row()); });
 
@@ -57,13 +58,10 @@ TFCercaSocio::TFCercaSocio(const QSqlDatabase& db, Dialoghi& dialoghi, QWidget* 
 
 void TFCercaSocio::Cerca()
 {
-    m_modello->removeRows(0, m_modello->rowCount());
     try {
-        const auto ditte = ArchivioSoci(m_db).CercaDitte(EdCerca->text());
-        for (const auto& d : ditte)
-            m_modello->appendRow(
-                {new QStandardItem(QString::number(d.idSocio)), new QStandardItem(d.nome)});
+        m_modello->cerca(m_db, EdCerca->text());
     } catch (const ErroreDb& e) {
+        m_modello->svuota();
         m_dialoghi.errore(e.testo());
     }
     DBGrid1->resizeColumnToContents(0);
@@ -71,8 +69,9 @@ void TFCercaSocio::Cerca()
 
 void TFCercaSocio::Scegli(int riga)
 {
-    if (riga < 0 || riga >= m_modello->rowCount())
+    const auto d = m_modello->ditta(riga);
+    if (!d)
         return;
-    m_scelta = Scelta{m_modello->item(riga, 0)->text().toInt(), m_modello->item(riga, 1)->text()};
+    m_scelta = Scelta{d->idSocio, d->ditta};
     accept();
 }

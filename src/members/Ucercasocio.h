@@ -5,12 +5,13 @@
 #include <optional>
 
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 class Dialoghi;
+class ModelloDitte;
 
-// The firm search ("Ricerca socio"): active firms whose name contains the typed text. A
-// double click on a row chooses it and closes the window (Accepted).
+// The firm search ("Ricerca socio"): active firms whose name contains the typed text, read a
+// page at a time as the list scrolls (an empty text lists them all). A double click on a row
+// chooses it and closes the window (Accepted).
 class TFCercaSocio : public QDialog
 {
     Q_OBJECT
@@ -33,5 +34,5 @@ private:
     std::optional<Scelta> m_scelta;
     QLineEdit* EdCerca;
     QTableView* DBGrid1;
-    QStandardItemModel* m_modello;
+    ModelloDitte* m_modello;
 };

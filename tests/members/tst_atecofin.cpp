@@ -165,6 +165,105 @@ private slots:
         QVERIFY(f.scelta());
         QCOMPARE(f.result(), int(QDialog::Accepted));
     }
+    // The firm search reads its rows a page at a time: whichever page is read first (the
+    // last, one in the middle, then the rest, then all again backwards once the first pages
+    // have left the cache), the list holds exactly the rows and the order of the search made
+    // in one go, for an empty text and for part of a name.
+    void cercaSocioAPagine_data()
+    {
+        QTest::addColumn<QString>("parte");
+        QTest::newRow("testo vuoto") << QString();
+        QTest::newRow("parte del nome") << u"rossi"_s;
+        QTest::newRow("lettera accentata") << u"è"_s;
+        QTest::newRow("nessuna") << u"inesistente"_s;
+    }
+    void cercaSocioAPagine()
+    {
+        QFETCH(QString, parte);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        {
+            Transazione t(p.db());
+            for (int i = 1; i <= 6000; ++i) {
+                // Codes not in insertion order, some names missing or empty, private and
+                // ceased members among them.
+                const int id = i % 2 ? i : 12000 - i;
+                const QVariant ditta = i % 97 == 0  ? QVariant()
+                                       : i % 89 == 0 ? QVariant(QString())
+                                       : i % 5 == 0  ? QVariant(u"CAFFÈ ROSSI %1"_s.arg(i))
+                                                     : QVariant(u"Ditta %1 Srl"_s.arg(i));
+                Sql::esegui(p.db(),
+                            u"insert into soci (IDSocio, Ditta, FlagPrivato, FlagAttivo) values "
+                            "(:id, :d, :p, :a)"_s,
+                            {{u":id"_s, id}, {u":d"_s, ditta}, {u":p"_s, i % 7 == 0},
+                             {u":a"_s, i % 11 != 0}});
+            }
+            t.commit();
+        }
+        const auto attese = ArchivioSoci(p.db()).CercaDitte(parte);
+        DialoghiScriptati dlg;
+        TFCercaSocio f(p.db(), dlg);
+        f.findChild<QLineEdit*>(u"EdCerca"_s)->setText(parte);
+        f.Cerca();
+        auto* m = f.findChild<QAbstractItemView*>(u"DBGrid1"_s)->model();
+        QCOMPARE(m->rowCount(), attese.size());
+        const int n = m->rowCount();
+        QList<int> ordine;
+        if (n > 0)
+            ordine << n - 1 << n / 2 << n / 2 - 200 << n / 2 + 300;
+        for (int r = 0; r < n; ++r)
+            ordine << r;
+        for (int r = n - 1; r >= 0; --r)
+            ordine << r;
+        ordine << 0 << n - 1 << n / 3;
+        for (int r : ordine) {
+            if (r < 0 || r >= n)
+                continue;
+            QCOMPARE(m->index(r, 0).data().toString(), QString::number(attese[r].idSocio));
+            QCOMPARE(m->index(r, 1).data().toString(), attese[r].nome);
+        }
+        QVERIFY(dlg.eventi.isEmpty());
+    }
+
+    // The keyboard reaches the last firm of a long list (End, and page after page), and the
+    // row chosen there is the one given back.
+    void cercaSocioDaTastiera()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        {
+            Transazione t(p.db());
+            for (int i = 1; i <= 600; ++i)
+                Sql::esegui(p.db(),
+                            u"insert into soci (IDSocio, Ditta, FlagPrivato, FlagAttivo) values "
+                            "(:id, :d, 0, 1)"_s,
+                            {{u":id"_s, i}, {u":d"_s, u"Ditta %1"_s.arg(i)}});
+            t.commit();
+        }
+        DialoghiScriptati dlg;
+        TFCercaSocio f(p.db(), dlg);
+        f.resize(520, 420);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.Cerca();
+        auto* griglia = f.findChild<QAbstractItemView*>(u"DBGrid1"_s);
+        griglia->setFocus();
+        QTest::keyClick(griglia, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(griglia->currentIndex().row(), 599);
+        QCOMPARE(griglia->currentIndex().siblingAtColumn(1).data().toString(), u"Ditta 600"_s);
+        QTest::keyClick(griglia, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(griglia->currentIndex().row(), 0);
+        for (int i = 0; i < 100 && griglia->currentIndex().row() < 599; ++i)
+            QTest::keyClick(griglia, Qt::Key_PageDown);
+        QCOMPARE(griglia->currentIndex().row(), 599);
+        QVERIFY(griglia->selectionModel()->isRowSelected(599, {}));
+        f.Scegli(griglia->currentIndex().row());
+        QVERIFY(f.scelta());
+        QCOMPARE(f.scelta()->idSocio, 600);
+        QCOMPARE(f.scelta()->ditta, u"Ditta 600"_s);
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+    }
+
 };
 CORVALESI_REGISTRA_TEST(TestAtecoFin)
 #include "tst_atecofin.moc"

@@ -1,0 +1,182 @@
+#include "ModelloDitte.h"
+
+#include "data/OrdineTesti.h"
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+ModelloDitte::ModelloDitte(QObject* parent) : QAbstractTableModel(parent) {}
+
+QString ModelloDitte::condizione() const
+{
+    // Both sides folded: letter case is ignored for accented letters too. An empty text
+    // matches every name that is there, which the plain test says without folding each one.
+    return u" from soci where flagprivato=false and flagattivo=true and "_s +
+           (m_parte.isEmpty() ? u"ditta is not null"_s
+                              : OrdineTesti::Funzione + u"(ditta) like :socio"_s);
+}
+
+void ModelloDitte::svuota()
+{
+    beginResetModel();
+    m_righe = 0;
+    m_pagine.clear();
+    m_usoPagine.clear();
+    m_confini.clear();
+    endResetModel();
+}
+
+void ModelloDitte::cerca(const QSqlDatabase& db, const QString& parte)
+{
+    beginResetModel();
+    m_db = db;
+    m_parte = parte;
+    m_righe = 0;
+    m_pagine.clear();
+    m_usoPagine.clear();
+    m_confini.clear();
+    try {
+        QSqlQuery q = Sql::prepara(m_db, u"select count(*)"_s + condizione());
+        if (!m_parte.isEmpty())
+            q.bindValue(u":socio"_s, QString(u'%' + OrdineTesti::Piega(m_parte) + u'%'));
+        Sql::esegui(q);
+        m_righe = q.next() ? q.value(0).toInt() : 0;
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+// Rows of page `numero`. OFFSET walks every row it skips, so the read starts from the
+// nearest place known: the start, the end, or the first or last code of a page read before.
+QList<ModelloDitte::Ditta> ModelloDitte::leggiPagina(int numero) const
+{
+    const int da = numero * RighePagina;
+    const int a = std::min(da + RighePagina, m_righe);
+    if (da >= a)
+        return {};
+    // The cheapest start: rows skipped, the code to start from (if any), the direction.
+    int salta = da;
+    std::optional<int> codice;
+    bool avanti = true;
+    if (m_righe - a < salta) {
+        salta = m_righe - a;
+        avanti = false;
+    }
+    bool compreso = false; // the code itself is the page's first row
+    auto dopo = m_confini.upperBound(numero);
+    if (const auto stessa = m_confini.constFind(numero); stessa != m_confini.cend()) {
+        // A page read before and dropped from the cache: it starts at its own first code.
+        salta = 0;
+        codice = stessa.value().first;
+        avanti = true;
+        compreso = true;
+    } else if (dopo != m_confini.cend()) {
+        // A page after this one: read backwards from its first code.
+        const int s = dopo.key() * RighePagina - a;
+        if (s < salta) {
+            salta = s;
+            codice = dopo.value().first;
+            avanti = false;
+        }
+    }
+    if (!compreso && dopo != m_confini.cbegin()) {
+        auto prima = std::prev(dopo);
+        const int s = da - (prima.key() + 1) * RighePagina;
+        if (s < salta) {
+            salta = s;
+            codice = prima.value().second;
+            avanti = true;
+        }
+    }
+    QString sql = u"select idsocio, ditta"_s + condizione();
+    if (codice)
+        sql += compreso ? u" and idsocio >= :codice"_s
+               : avanti ? u" and idsocio > :codice"_s
+                        : u" and idsocio < :codice"_s;
+    sql += avanti ? u" order by idsocio"_s : u" order by idsocio desc"_s;
+    sql += u" limit :quante offset :salta"_s;
+    QSqlQuery q = Sql::prepara(m_db, sql);
+    if (!m_parte.isEmpty())
+        q.bindValue(u":socio"_s, QString(u'%' + OrdineTesti::Piega(m_parte) + u'%'));
+    if (codice)
+        q.bindValue(u":codice"_s, *codice);
+    q.bindValue(u":quante"_s, a - da);
+    q.bindValue(u":salta"_s, salta);
+    Sql::esegui(q);
+    QList<Ditta> righe;
+    righe.reserve(a - da);
+    while (q.next())
+        righe.append({q.value(0).toInt(), q.value(1).toString()});
+    if (!avanti)
+        std::reverse(righe.begin(), righe.end());
+    return righe;
+}
+
+const QList<ModelloDitte::Ditta>* ModelloDitte::pagina(int numero) const
+{
+    auto trovata = m_pagine.constFind(numero);
+    if (trovata != m_pagine.cend()) {
+        if (m_usoPagine.isEmpty() || m_usoPagine.last() != numero) {
+            m_usoPagine.removeOne(numero);
+            m_usoPagine.append(numero);
+        }
+        return &trovata.value();
+    }
+    QList<Ditta> righe;
+    try {
+        righe = leggiPagina(numero);
+    } catch (const ErroreDb&) {
+        // Painting cannot report: the rows stay blank until the next search.
+        return nullptr;
+    }
+    if (!righe.isEmpty())
+        m_confini.insert(numero, {righe.first().idSocio, righe.last().idSocio});
+    if (m_pagine.size() >= PagineInMemoria && !m_usoPagine.isEmpty())
+        m_pagine.remove(m_usoPagine.takeFirst());
+    m_usoPagine.append(numero);
+    return &m_pagine.insert(numero, std::move(righe)).value();
+}
+
+std::optional<ModelloDitte::Ditta> ModelloDitte::ditta(int riga) const
+{
+    if (riga < 0 || riga >= m_righe)
+        return std::nullopt;
+    const auto* p = pagina(riga / RighePagina);
+    const int i = riga % RighePagina;
+    if (!p || i >= p->size())
+        return std::nullopt;
+    return p->at(i);
+}
+
+int ModelloDitte::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_righe;
+}
+
+int ModelloDitte::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ModelloDitte::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    const auto d = ditta(index.row());
+    if (!d)
+        return {};
+    return index.column() == 0 ? QString::number(d->idSocio) : d->ditta;
+}
+
+QVariant ModelloDitte::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return section == 0 ? u"Id.Assoc."_s : u"ditta"_s;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
