@@ -284,7 +284,8 @@ QString EsportaFile(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
 
 void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                 const Tabella& attivita, const QString& percorso, const QString& sezione,
-                const QDateTime& quando)
+                const QDateTime& quando,
+                const std::function<void(qint64, qint64)>& avanzamento)
 {
     using FoglioXlsx::Tipo;
     QList<FoglioXlsx::Colonna> colonne;
@@ -309,7 +310,10 @@ void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
     const auto indici = Indici(query.record());
     if (!x.apri())
         throw ErroreDb(x.errore());
+    qint64 righe = 0;
     while (query.next()) {
+        if (++righe % 256 == 0 && avanzamento)
+            avanzamento(righe, 0);
         int c = 0;
         for (const auto& [i, tipo] : indici) {
             const QVariant v = query.value(i);

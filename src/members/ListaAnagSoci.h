@@ -99,10 +99,11 @@ inline const QString NomeFileXlsx = QStringLiteral("Lista_anagrafica_corvalesi.x
 // The same rows and columns as a spreadsheet file: codes as text, dates as dates, member and
 // book numbers as numbers, flags as "Sì"/"No"; the section, the choices and the time in the
 // document's properties. Throws ErroreDb with the reason (naming the file) when it cannot be
-// written; the earlier file then stays.
+// written; the earlier file then stays. `avanzamento` hears the rows written so far.
 void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
                 const Tabella& attivita, const QString& percorso, const QString& sezione,
-                const QDateTime& quando);
+                const QDateTime& quando,
+                const std::function<void(qint64, qint64)>& avanzamento = {});
 
 // Writes the text in Windows-1252, the earlier file kept on failure; throws ErroreDb with the
 // reason when the file cannot be written. Returns the warning for rows whose text the code

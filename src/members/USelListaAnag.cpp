@@ -126,14 +126,13 @@ void TFListaAnagSoci::StampaClick()
     if (!EsciData(DaData) || !EsciData(AData))
         return;
     try {
-        m_dialoghi.attesa(true);
+        Attesa attesa(m_dialoghi);
         const Report::Documento doc =
             StampaListaAnag(m_dm.soci(), ListaAnag::CostruisciQuery(filtri()), m_dati,
                             QDateTime::currentDateTime(), true);
-        m_dialoghi.attesa(false);
+        attesa.fine();
         m_dialoghi.anteprima(doc);
     } catch (const ErroreDb& e) {
-        m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());
     }
 }
@@ -185,15 +184,24 @@ void TFListaAnagSoci::EsportaXlsxClick()
             return;
         const QString nome =
             file.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? file : file + u".xlsx"_s;
-        m_dialoghi.attesa(true);
-        ListaAnag::ScriviXlsx(m_dm.soci(), q, m_tipi, m_attivita, nome,
-                              ListaAnag::DescrizioneCst(m_dati), QDateTime::currentDateTime());
-        m_dialoghi.attesa(false);
+        {
+            // Composed and compressed on a second thread: the window repaints and counts.
+            AvanzamentoLavoro avanzamento(this, u"Esporta come foglio di calcolo"_s,
+                                          u"Associati esportati: %1"_s);
+            Attesa attesa(m_dialoghi);
+            const QString sezione = ListaAnag::DescrizioneCst(m_dati);
+            const QDateTime quando = QDateTime::currentDateTime();
+            LeggiInSecondoPiano(m_dm.soci(), avanzamento,
+                                [&](const QSqlDatabase& db, const auto& conta) {
+                                    ListaAnag::ScriviXlsx(db, q, m_tipi, m_attivita, nome, sezione,
+                                                          quando, conta);
+                                    return QString();
+                                });
+        }
         m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
                              u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
                              u"programmi in vostro possesso"_s);
     } catch (const ErroreDb& e) {
-        m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());
     }
 }

@@ -151,7 +151,8 @@ QString Esporta(const QSqlDatabase& db, const QString& anno, Ordine ordine,
 }
 
 void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
-                const QString& percorso, const QString& sezione, const QDateTime& quando)
+                const QString& percorso, const QString& sezione, const QDateTime& quando,
+                const std::function<void(qint64, qint64)>& avanzamento)
 {
     using FoglioXlsx::Tipo;
     QList<FoglioXlsx::Colonna> colonne;
@@ -174,7 +175,10 @@ void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
                              quando});
     if (!x.apri())
         throw ErroreDb(x.errore());
+    qint64 righe = 0;
     while (q.next()) {
+        if (++righe % 256 == 0 && avanzamento)
+            avanzamento(righe, 0);
         for (int n = 0; n < colonne.size(); ++n) {
             const QVariant v = q.value(indici[size_t(n)]);
             if (v.isNull())

@@ -47,9 +47,11 @@ QString Esporta(const QSqlDatabase& db, const QString& anno, Ordine ordine,
 // The same list as a spreadsheet file with typed cells: codes and receipt numbers as text,
 // the date as a date, amounts as numbers with two decimals, flags as "Sì"/"No"; the section,
 // the year and the time in the document's properties. Throws ErroreDb with the reason
-// (naming the file) when it cannot be written; the earlier file then stays.
+// (naming the file) when it cannot be written; the earlier file then stays. `avanzamento`
+// hears the rows written so far.
 void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
-                const QString& percorso, const QString& sezione, const QDateTime& quando);
+                const QString& percorso, const QString& sezione, const QDateTime& quando,
+                const std::function<void(qint64, qint64)>& avanzamento = {});
 
 // Writes it in Windows-1252, the earlier file kept on failure; throws ErroreDb with the
 // reason when the file cannot be written. Returns the warning for rows whose text the code

@@ -186,20 +186,28 @@ void TFListaRicev::EsportaXlsxClick()
             return;
         const QString nome =
             file.endsWith(u".xlsx"_s, Qt::CaseInsensitive) ? file : file + u".xlsx"_s;
-        m_dialoghi.attesa(true);
         QString sezione;
         if (m_dati)
             sezione = m_dati->CodCst.isEmpty()
                           ? m_dati->NominativoSez
                           : m_dati->NominativoCst + u"  (Cod."_s + m_dati->CodCst + u')';
-        ListaRicev::ScriviXlsx(m_dm.soci(), m_anno, m_ordine, nome, sezione,
-                               QDateTime::currentDateTime());
-        m_dialoghi.attesa(false);
+        {
+            // Composed and compressed on a second thread: the window repaints and counts.
+            AvanzamentoLavoro avanzamento(this, u"Esporta come foglio di calcolo"_s,
+                                          u"Ricevute esportate: %1"_s);
+            Attesa attesa(m_dialoghi);
+            const QDateTime quando = QDateTime::currentDateTime();
+            LeggiInSecondoPiano(m_dm.soci(), avanzamento,
+                                [&](const QSqlDatabase& db, const auto& conta) {
+                                    ListaRicev::ScriviXlsx(db, m_anno, m_ordine, nome, sezione,
+                                                           quando, conta);
+                                    return QString();
+                                });
+        }
         m_dialoghi.messaggio(u"E' stato creato il file "_s + QDir::toNativeSeparators(nome) +
                              u"; potete aprirlo con Microsoft Excel, LibreOffice Calc o altri "
                              u"programmi in vostro possesso"_s);
     } catch (const ErroreDb& e) {
-        m_dialoghi.attesa(false);
         m_dialoghi.errore(e.testo());
     }
 }
