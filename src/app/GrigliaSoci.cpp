@@ -392,8 +392,8 @@ void TFSoci::CreaMenu()
         // Stored receipts are taxed as their rules say for a receipt that is not new.
         TFStatistiche w(
             m_dm, m_dialoghi, DatiSys,
-            [](int anno, Importo qa, Importo contributi, Importo partite, const QDate& data) {
-                return CalcolaBollo(anno, qa, contributi, partite, data, false);
+            [](int anno, Importo qa, Importo contributi, Importo partite, const QDate& giorno) {
+                return CalcolaBollo(anno, qa, contributi, partite, giorno, false);
             },
             this);
         m_dialoghi.mostraModale(w);

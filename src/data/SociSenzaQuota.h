@@ -24,12 +24,12 @@ enum class Ordine
 
 struct Filtri
 {
-    QString anno;                     // the working year, four digits
+    QString anno{};                   // the working year, four digits
     bool ancheAnnoPrecedente = false; // also who has no fee receipt of the year before
     int tipoSocio = 0;                // 1 to 4; 0 every type that pays a fee
-    QString comune;                   // one town (any case); empty every town
-    QDate daData;                     // joining date range; an invalid date leaves it open
-    QDate aData;
+    QString comune{};                 // one town (any case); empty every town
+    QDate daData{};                   // joining date range; an invalid date leaves it open
+    QDate aData{};
     Ordine ordine = Ordine::Codice;
 };
 

@@ -107,7 +107,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         PopolaSezioneCampione(p.db());
-        const auto righe = Elenco(p.db(), {u"2026"_s, true});
+        const auto righe = Elenco(p.db(), {.anno = u"2026"_s, .ancheAnnoPrecedente = true});
         QCOMPARE(righe.size(), size_t(5));
         struct Atteso
         {
@@ -147,7 +147,7 @@ private slots:
                 u"AND p.idsocio IS NULL ORDER BY s.IDSocio"_s,
             {{u":y"_s, u"2026"_s}});
         QVERIFY(!anno.isEmpty());
-        QCOMPARE(codici(Elenco(p.db(), {u"2026"_s})), anno);
+        QCOMPARE(codici(Elenco(p.db(), {.anno = u"2026"_s})), anno);
 
         const QList<int> prec = codiciSql(
             p.db(),
@@ -155,7 +155,7 @@ private slots:
             u"AND (s.IDSocio NOT IN (SELECT idsocio FROM ricevute WHERE Anno='2026' AND "
             u"quotaass<>0) OR (coalesce(s.DataAdesione,'')<'2026' AND s.IDSocio NOT IN (SELECT "
             u"idsocio FROM ricevute WHERE Anno='2025' AND quotaass<>0))) ORDER BY s.IDSocio"_s);
-        const auto righe = Elenco(p.db(), {u"2026"_s, true});
+        const auto righe = Elenco(p.db(), {.anno = u"2026"_s, .ancheAnnoPrecedente = true});
         QCOMPARE(codici(righe), prec);
         QVERIFY(prec.size() > anno.size());
 
