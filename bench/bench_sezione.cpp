@@ -23,16 +23,19 @@
 #include "members/ListaAnagSoci.h"
 #include "members/StampaLibroSoci.h"
 #include "members/UAnagrafica.h"
+#include "receipts/ListaRicev.h"
 #include "receipts/RegoleRicevute.h"
 #include "receipts/USenzaQuota.h"
 #include "report/Renderer.h"
 #include "statistics/UStatistiche.h"
+#include "ui/Avanzamento.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -907,62 +910,214 @@ void BM_ListaExport(benchmark::State& state)
     Finestra& w = finestra();
     const QString file = w.cartella + u'/' + ListaAnag::NomeFileExport;
     std::vector<double> t;
+    double blocco = 0;
     for (auto _ : state) {
         QElapsedTimer c;
         c.start();
-        const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
-        const auto tipi = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPOLSA"_s);
-        const auto attivita = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPATTSA"_s);
-        ListaAnag::ScriviExport(file, ListaAnag::TestoExport(w.dm.soci(), q, tipi, attivita));
+        // As the window runs it: rows read and written on a second thread, the progress
+        // window counting them here.
+        Sorvegliante sorvegliante;
+        {
+            AvanzamentoLavoro avanzamento(&w.f, u"Esporta Lista Anagrafica"_s,
+                                          u"Associati esportati: %1"_s);
+            const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
+            const auto tipi = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPOLSA"_s);
+            const auto attivita = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPATTSA"_s);
+            LeggiInSecondoPiano(w.dm.soci(), avanzamento,
+                                [&](const QSqlDatabase& db, const auto& conta) {
+                                    return ListaAnag::EsportaFile(db, q, tipi, attivita, file,
+                                                                  conta);
+                                });
+        }
         t.push_back(c.nsecsElapsed() / 1e9);
+        blocco = std::max(blocco, sorvegliante.fine());
     }
     state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    state.counters["blocco_max_ms"] = blocco;
     registra(u"export.nostro"_s, mediana(t));
+    registra(u"export.blocco"_s, blocco);
 }
 BENCHMARK(BM_ListaExport)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Baseline: the sqlite3 program writing the same statement's rows tab-separated to a file.
+// Baseline: the sqlite3 program writing the same bytes (the texts quoted as a spreadsheet
+// reads them, codes as ="…" formulas, dates converted, type and activity texts, CR LF) and
+// iconv turning them into Windows-1252. Counter `identico`: 1 when both files hold the same
+// bytes.
 void BM_ListaExportBase(benchmark::State& state)
 {
     Finestra& w = finestra();
     const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
-    const QString file = w.cartella + u"/base.tsv"_s;
+    const QString file = w.cartella + u"/base.xls"_s;
+    const QString istruzione = w.cartella + u"/base.sql"_s;
+    const QString speciali = u"instr(%1,char(9)) OR instr(%1,char(13)) OR instr(%1,char(10)) OR "
+                             u"instr(%1,',') OR instr(%1,';') OR instr(%1,'\"')"_s;
+    const auto quotato = [](const QString& x) {
+        return u"'\"'||replace(%1,'\"','\"\"')||'\"'"_s.arg(x);
+    };
+    // A text as the program writes it: protected as a formula when it starts with '=' or is a
+    // number with leading zeros, quoted when it holds a separator.
+    const auto campo = [&](const QString& x) {
+        return u"(CASE WHEN %1 IS NULL THEN '' WHEN %1 GLOB '=*' OR (length(%1)>=2 AND %1 "
+               u"GLOB '0*' AND %1 NOT GLOB '*[^0-9]*') THEN '='||%2 WHEN %3 THEN %2 ELSE %1 "
+               u"END)"_s.arg(x, quotato(x), speciali.arg(x));
+    };
+    const auto data = [](const QString& x) {
+        return u"(CASE WHEN %1 IS NULL THEN '' WHEN length(%1)=10 AND substr(%1,5,1)='-' AND "
+               u"substr(%1,8,1)='-' THEN substr(%1,9,2)||'/'||substr(%1,6,2)||'/'||"
+               u"substr(%1,1,4) ELSE %1 END)"_s.arg(x);
+    };
+    const auto codice = [&](const QString& x) -> QString {
+        return u"'='||"_s + quotato(u"coalesce(%1,'')"_s.arg(x));
+    };
+    // The type and activity texts by the last digit of the parameter's name (the later row
+    // wins, as in the program), joined below.
+    const QString tabelle =
+        u"WITH tipi(n, t, r) AS (SELECT substr(PName,-1), PValue, max(rowid) FROM parametri "
+        u"WHERE PName LIKE 'TIPOLSA%' GROUP BY 1), attivita(n, t, r) AS (SELECT "
+        u"substr(PName,-1), PValue, max(rowid) FROM parametri WHERE PName LIKE 'TIPATTSA%' "
+        u"GROUP BY 1) "_s;
+    const QString unioni = u"FROM Soci LEFT JOIN tipi ON tipi.n = CAST(Soci.TipoSocio AS TEXT) "
+                           u"LEFT JOIN attivita ON attivita.n = CAST(Soci.Attivita AS TEXT) "
+                           u"LEFT JOIN Ateco2007"_s;
+    const auto croce = [](const QString& x) {
+        return u"(CASE WHEN coalesce(%1,0)<>0 THEN 'X' ELSE '' END)"_s.arg(x);
+    };
+    const QStringList colonne = {campo(u"IDSocio"_s),
+                                 campo(u"IDAssociaz"_s),
+                                 campo(u"IDSezione"_s),
+                                 campo(u"NomeCognome"_s),
+                                 campo(u"NatoA"_s),
+                                 data(u"NatoIl"_s),
+                                 campo(u"Ditta"_s),
+                                 campo(u"Comune"_s),
+                                 campo(u"Prov"_s),
+                                 campo(u"Via"_s),
+                                 campo(u"Num"_s),
+                                 codice(u"CAP"_s),
+                                 codice(u"CodFisc"_s),
+                                 codice(u"PIva"_s),
+                                 campo(u"attivita.t"_s),
+                                 campo(u"tipi.t"_s),
+                                 campo(u"Ateco2007"_s),
+                                 campo(u"Descrizione"_s),
+                                 data(u"DataAdesione"_s),
+                                 croce(u"FlagAttivo"_s),
+                                 data(u"DataCess"_s),
+                                 croce(u"FlagPrivato"_s),
+                                 campo(u"IdDittaRif"_s),
+                                 campo(u"ProgrLibro"_s),
+                                 data(u"DataStampa"_s),
+                                 campo(u"Note"_s)};
     QString sql = q.sql;
+    sql.replace(u"SELECT Soci.*, Ateco2007.Descrizione"_s,
+                tabelle + u"SELECT "_s + colonne.join(u"||char(9)||"_s) + u"||char(13)"_s);
+    sql.replace(u"FROM Soci LEFT JOIN Ateco2007"_s, unioni);
     for (const auto& [nome, valore] : q.valori)
         sql.replace(nome, u'\'' + valore.toString() + u'\'');
+    {
+        QFile f(istruzione);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("impossibile scrivere %s", qPrintable(istruzione));
+        const QString intestazione = ListaAnag::IntestazioneExport;
+        f.write(u".print \"%1\\r\"\n"_s.arg(QString(intestazione).replace(u'\t', u"\\t"_s))
+                    .toUtf8());
+        f.write(sql.toUtf8() + '\n');
+    }
     std::vector<double> t;
     for (auto _ : state) {
-        const Esito e = esegui(u"sqlite3"_s, {u"-tabs"_s, u"-header"_s, w.db(), sql}, {}, file);
+        const Esito e = esegui(u"sh"_s,
+                               {u"-c"_s, u"sqlite3 -list -noheader \"$1\" < \"$2\" | iconv -f "
+                                         u"UTF-8 -t WINDOWS-1252 > \"$3\""_s,
+                                u"sh"_s, w.db(), istruzione, file});
         if (e.codice != 0) {
             state.SkipWithError(e.errori.constData());
             break;
         }
         t.push_back(e.secondi);
     }
+    const auto leggi = [](const QString& nome) {
+        QFile f(nome);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray nostro = leggi(w.cartella + u'/' + ListaAnag::NomeFileExport);
     state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    state.counters["identico"] = !nostro.isEmpty() && nostro == leggi(file);
     registra(u"export.base"_s, mediana(t));
 }
 BENCHMARK(BM_ListaExportBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The same 100,000 members as a spreadsheet file (.xlsx) with typed cells; its baseline is
-// the tab-separated export above.
+// The receipts of the generation's year in order of firm, exported as the receipts list
+// window does it (second thread, progress window); the longest block of the event loop
+// meanwhile, and for comparison the sqlite3 program writing the same statement tab-separated.
+void BM_ListaRicevExport(benchmark::State& state)
+{
+    Finestra& w = finestra();
+    const QString anno = QString::number(kOggi.year());
+    const QString file = w.cartella + u'/' + ListaRicev::NomeFile;
+    std::vector<double> t;
+    double blocco = 0;
+    for (auto _ : state) {
+        QElapsedTimer c;
+        c.start();
+        Sorvegliante sorvegliante;
+        {
+            AvanzamentoLavoro avanzamento(&w.f, u"Esporta Lista"_s, u"Ricevute esportate: %1"_s);
+            LeggiInSecondoPiano(w.dm.soci(), avanzamento,
+                                [&](const QSqlDatabase& db, const auto& conta) {
+                                    return ListaRicev::Esporta(db, anno, ListaRicev::Ordine::Ditta,
+                                                               file, conta);
+                                });
+        }
+        t.push_back(c.nsecsElapsed() / 1e9);
+        blocco = std::max(blocco, sorvegliante.fine());
+    }
+    state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    state.counters["blocco_max_ms"] = blocco;
+    registra(u"ricevute.export"_s, mediana(t));
+    registra(u"ricevute.export.blocco"_s, blocco);
+
+    QString sql = ListaRicev::Statement(ListaRicev::Ordine::Ditta);
+    sql.replace(u":panno"_s, anno);
+    const Esito e = esegui(u"sqlite3"_s, {u"-tabs"_s, u"-header"_s, w.db(), sql}, {},
+                           w.cartella + u"/base_ricevute.tsv"_s);
+    if (e.codice == 0)
+        registra(u"ricevute.export.base"_s, e.secondi);
+}
+BENCHMARK(BM_ListaRicevExport)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same 100,000 members as a spreadsheet file (.xlsx) with typed cells, as the window
+// writes it (second thread, progress window); its baseline is the tab-separated export above.
 void BM_ListaXlsx(benchmark::State& state)
 {
     Finestra& w = finestra();
     const QString file = w.cartella + u'/' + ListaAnag::NomeFileXlsx;
     std::vector<double> t;
+    double blocco = 0;
     for (auto _ : state) {
         QElapsedTimer c;
         c.start();
-        const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
-        const auto tipi = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPOLSA"_s);
-        const auto attivita = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPATTSA"_s);
-        ListaAnag::ScriviXlsx(w.dm.soci(), q, tipi, attivita, file, u"Sezione"_s,
-                              QDateTime::currentDateTime());
+        Sorvegliante sorvegliante;
+        {
+            AvanzamentoLavoro avanzamento(&w.f, u"Esporta come foglio di calcolo"_s,
+                                          u"Associati esportati: %1"_s);
+            const ListaAnag::Query q = ListaAnag::CostruisciQuery({});
+            const auto tipi = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPOLSA"_s);
+            const auto attivita = ListaAnag::CaricaTesti(w.dm.soci(), u"TIPATTSA"_s);
+            const QDateTime quando = QDateTime::currentDateTime();
+            LeggiInSecondoPiano(w.dm.soci(), avanzamento,
+                                [&](const QSqlDatabase& db, const auto& conta) {
+                                    ListaAnag::ScriviXlsx(db, q, tipi, attivita, file,
+                                                          u"Sezione"_s, quando, conta);
+                                    return QString();
+                                });
+        }
         t.push_back(c.nsecsElapsed() / 1e9);
+        blocco = std::max(blocco, sorvegliante.fine());
     }
     state.counters["MB"] = QFileInfo(file).size() / 1048576.0;
+    state.counters["blocco_max_ms"] = blocco;
     registra(u"xlsx.nostro"_s, mediana(t));
+    registra(u"xlsx.blocco"_s, blocco);
 }
 BENCHMARK(BM_ListaXlsx)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -1052,6 +1207,58 @@ void BM_ImportaBase(benchmark::State& state)
     QDir(cartella).removeRecursively();
 }
 BENCHMARK(BM_ImportaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor under any import: the same file brought into the members table by plain SQL in one
+// transaction (.import, the duplicates looked up by fiscal code and VAT number, dates
+// converted, INSERT … SELECT through the table's eleven indexes), without the member window's
+// checks. Informative: it shows how much of the import is the write itself.
+void BM_ImportaSoglia(benchmark::State& state)
+{
+    const QString file = fileImporta();
+    const QString cartella = copia(cartellaGrande());
+    {
+        // The sqlite3 program lacks the program's collation: its four name indexes become the
+        // same indexes under the built-in NOCASE, so that as many index entries are written.
+        DbC db(fileDb(cartella));
+        for (const auto& [nome, colonne] :
+             {std::pair{u"soci_attivo_ditta_it"_s, u"FlagAttivo, Ditta"_s},
+              std::pair{u"soci_attivo_nome_it"_s, u"FlagAttivo, NomeCognome"_s},
+              std::pair{u"soci_ditta_it"_s, u"Ditta"_s},
+              std::pair{u"soci_nome_it"_s, u"NomeCognome"_s}}) {
+            db.passi(u"DROP INDEX IF EXISTS "_s + nome);
+            db.passi(u"CREATE INDEX "_s + nome + u" ON soci ("_s + colonne + u" COLLATE NOCASE)"_s);
+        }
+    }
+    const auto data = [](const QString& x) {
+        return u"substr(\"%1\",7,4)||'-'||substr(\"%1\",4,2)||'-'||substr(\"%1\",1,2)"_s.arg(x);
+    };
+    const QString sql =
+        u"BEGIN;\n"
+        u"CREATE TEMP TABLE doppi AS SELECT s.rowid FROM prova_importa i JOIN soci s ON "
+        u"s.CodFisc=i.\"Codice fiscale\" OR s.PIva=i.\"Partita IVA\";\n"
+        u"INSERT INTO soci (IDAssociaz, IDSezione, NomeCognome, NatoA, NatoIl, Ditta, Comune, "
+        u"Prov, Via, Num, CAP, CodFisc, PIva, Ateco2007, Attivita, TipoSocio, DataAdesione, "
+        u"DataUltAgg, FlagAttivo, FlagPrivato, FlagVariato, ConsensoPrivacy) SELECT 'ASS', 'SEZ', "
+        u"Nominativo, \"Nato a\", %1, \"Ragione sociale\", Comune, Prov, Indirizzo, Num, CAP, "
+        u"\"Codice fiscale\", \"Partita IVA\", ATECO, CAST(\"Attività\" AS INTEGER), "
+        u"CAST(Tipo AS INTEGER), %2, date('now'), 1, 0, 1, Privacy='Sì' FROM prova_importa;\n"
+        u"COMMIT;\n"_s.arg(data(u"Nato il"_s), data(u"Data adesione"_s));
+    std::vector<double> t;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString db = fileDb(copia(cartella));
+        state.ResumeTiming();
+        const Esito e = esegui(u"sqlite3"_s, {db, u"-cmd"_s, u".separator ;"_s, u"-cmd"_s,
+                                              u".import '"_s + file + u"' prova_importa"_s, sql});
+        if (e.codice != 0) {
+            state.SkipWithError(e.errori.constData());
+            break;
+        }
+        t.push_back(e.secondi);
+    }
+    registra(u"importa.soglia"_s, mediana(t));
+}
+BENCHMARK(BM_ImportaSoglia)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Parameter file from the head office ---------------------------------------------------
 
@@ -1280,12 +1487,24 @@ int main(int argc, char** argv)
          u"libro.numera.base"_s, u"s"_s, alPiu(0.5), u"<= 0,5 s"_s},
         {u"Libro soci: PDF"_s, u"libro.pdf"_s, u"libro.pdf.base"_s, u"pagine/s"_s,
          [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
-        {u"Esportazione lista associati, 100.000"_s, u"export.nostro"_s, u"export.base"_s, u"s"_s,
-         alPiu(1), u"<= 1 s"_s},
+        {u"Esportazione lista associati, 100.000 (base: sqlite3 | iconv, stessi byte)"_s,
+         u"export.nostro"_s, u"export.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
+        {u"  blocco piu' lungo della finestra"_s, u"export.blocco"_s, {}, u"ms"_s, alPiu(200),
+         u"<= 200 ms"_s},
+        {u"Esportazione ricevute di un anno per ditta (base: sqlite3 a tabulazioni; inf.)"_s,
+         u"ricevute.export"_s, u"ricevute.export.base"_s, u"s"_s,
+         [](double, double) { return true; }, u"-"_s},
+        {u"  blocco piu' lungo della finestra"_s, u"ricevute.export.blocco"_s, {}, u"ms"_s,
+         alPiu(200), u"<= 200 ms"_s},
         {u"Lista associati in .xlsx, 100.000 (base: lista a tabulazioni)"_s, u"xlsx.nostro"_s,
          u"export.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"  blocco piu' lungo della finestra"_s, u"xlsx.blocco"_s, {}, u"ms"_s, alPiu(200),
+         u"<= 200 ms"_s},
         {u"Importazione di 10.000 associati (base: sqlite3 .import)"_s, u"importa.nostro"_s,
          u"importa.base"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"  (soglia: .import, doppi e INSERT in soci in SQL; informativo)"_s,
+         u"importa.nostro"_s, u"importa.soglia"_s, u"s"_s, [](double, double) { return true; },
+         u"-"_s},
         {u"File parametri della sede, 20.000 righe"_s, u"parametri.nostro"_s, {}, u"s"_s,
          alPiu(2), u"<= 2 s"_s},
         {u"  blocco piu' lungo della finestra"_s, u"parametri.blocco"_s, {}, u"ms"_s, alPiu(200),
