@@ -125,6 +125,23 @@ bool aggiorna(const QSqlDatabase& db, const RecRicevuta& r)
     return q.numRowsAffected() > 0;
 }
 
+EsitoSalvataggio salva(const QSqlDatabase& db, const RecRicevuta& r, bool nuova,
+                       const std::function<bool()>& primaDiConfermare)
+{
+    Transazione t(db, Transazione::Modo::Scrittura);
+    if (nuova) {
+        if (conNumero(db, r.NumRicev, r.Anno))
+            return EsitoSalvataggio::NumeroUsato;
+        inserisci(db, r);
+    } else if (!aggiorna(db, r)) {
+        return EsitoSalvataggio::Sparita;
+    }
+    if (primaDiConfermare && !primaDiConfermare())
+        return EsitoSalvataggio::Annullata;
+    t.commit();
+    return EsitoSalvataggio::Salvata;
+}
+
 QList<RecRicevuta> elenco(const QSqlDatabase& db, int idsocio)
 {
     QSqlQuery q = Sql::esegui(db, kSelRic, {{u":CodSocio"_s, idsocio}});

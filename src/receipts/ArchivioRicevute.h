@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // One row of `ricevute`.
@@ -50,6 +51,21 @@ void inserisci(const QSqlDatabase& db, const RecRicevuta& r);
 bool aggiorna(const QSqlDatabase& db, const RecRicevuta& r);
 // A member's receipts, newest first: year and number in the textual order of their columns.
 QList<RecRicevuta> elenco(const QSqlDatabase& db, int idsocio);
+
+enum class EsitoSalvataggio
+{
+    Salvata,
+    NumeroUsato, // a new receipt whose number another receipt of the year holds
+    Sparita,     // an existing receipt whose row is no longer there
+    Annullata    // `primaDiConfermare` refused: nothing was stored
+};
+// Stores a receipt in one transaction that holds the write lock from the start, so that
+// another copy of the program cannot take the same number in between. A new receipt (`nuova`)
+// is inserted unless its number is used in its year (`conNumero`); an existing one is
+// rewritten (`aggiorna`). Once the row is written, `primaDiConfermare` (when given) runs
+// before the commit: false rolls everything back.
+EsitoSalvataggio salva(const QSqlDatabase& db, const RecRicevuta& r, bool nuova,
+                       const std::function<bool()>& primaDiConfermare = {});
 // Deletes the receipt matched by member, number, year and date; the rows deleted.
 int elimina(const QSqlDatabase& db, int idsocio, const QString& numero, const QString& anno,
             const QDate& data);

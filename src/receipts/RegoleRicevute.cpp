@@ -1,5 +1,6 @@
 #include "RegoleRicevute.h"
 
+#include "ArchivioRicevute.h"
 #include "data/UFuncs.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +34,35 @@ QString MsgImportoNonValido(const QString& testo)
         return u"La quota non è impostata nei parametri per l'anno di competenza: non posso "
                "calcolare l'importo. Contattare l'assistenza."_s;
     return u"'"_s + testo + u"' non è un importo valido: controllare le quote nei parametri."_s;
+}
+
+QString TestoQuotaAsseverazione(const TDatiSys& dati, int volume)
+{
+    const QString* quote[] = {&dati.QuotaAssev0, &dati.QuotaAssev1, &dati.QuotaAssev2,
+                              &dati.QuotaAssev3, &dati.QuotaAssev4, &dati.QuotaAssev5};
+    if (volume < 0 || volume >= int(std::size(quote)))
+        return QString();
+    return *quote[volume];
+}
+
+bool VistoAmmesso(const QString& annoSoc, int annoCorrente)
+{
+    return annoSoc.trimmed() == QString::number(annoCorrente);
+}
+
+int AnnoCorrente(const QString& annoCorr, const QDate& oggi)
+{
+    bool ok = false;
+    const int a = annoCorr.trimmed().toInt(&ok);
+    return ok ? a : oggi.year();
+}
+
+std::optional<Importo> SupplettivoDopoVisto(Importo supplettivo, Importo supplemento, bool spuntato,
+                                            Importo visto)
+{
+    if (!(visto > Importo()))
+        return std::nullopt;
+    return spuntato ? supplettivo + supplemento : supplettivo - supplemento;
 }
 
 std::optional<QString> ImportoNegativo(const VociRicevuta& v, Importo totale)
@@ -102,4 +132,48 @@ TotaliRicevuta RicalcolaTotali(const VociRicevuta& v, const QString& annoSoc, co
     t.stampaAbilitata =
         !t.TotaleRicevuta.zero() && !numero.trimmed().isEmpty() && !cifreData.trimmed().isEmpty();
     return t;
+}
+
+bool NumeroRicevutaValido(const QString& numero)
+{
+    const QString t = numero.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+std::optional<RifiutoRicevuta> ControllaRicevuta(const VociRicevuta& v, const QString& numero,
+                                                 const QString& cifreData, const QString& annoSoc,
+                                                 bool nuovaRic)
+{
+    using Campo = RifiutoRicevuta::Campo;
+    if (!NumeroRicevutaValido(numero))
+        return RifiutoRicevuta{Campo::Numero, MsgNumeroNonNumerico};
+    if (!DataDaTesto(cifreData).isValid())
+        return RifiutoRicevuta{Campo::Data, MsgDataErrata};
+    const TotaliRicevuta t = RicalcolaTotali(v, annoSoc, numero, cifreData, nuovaRic);
+    if (const auto negativo = ImportoNegativo(v, t.TotaleRicevuta))
+        return RifiutoRicevuta{Campo::Importi, *negativo};
+    return std::nullopt;
+}
+
+void ScriviVoci(RecRicevuta& r, const VociRicevuta& v, const QDate& data)
+{
+    r.quotaass = v.quotaAss;
+    r.quotaint = v.quotaInt;
+    r.NumSoci = 0;
+    r.quotasupp = v.quotaSupp;
+    r.quotaASL = v.quotaASL;
+    r.quotastraord = v.quotaStraord;
+    r.quotaaltro = v.quotaAltro;
+    r.quotaassev = v.quotaAssev;
+    r.AssevVolume = v.quotaAssev.zero() ? -1 : v.assevVolume;
+    r.quotavisto = v.quotaVisto;
+    r.VCUnico = v.quotaVisto.zero() ? false : v.vcUnico;
+    r.Altro = v.altro;
+    r.FlagVariato = true;
+    r.Dataricev = data;
 }

@@ -35,18 +35,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-bool soloCifre(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-} // namespace
-
 TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati)
 {
@@ -105,7 +93,7 @@ void TFRicevute::costruisci()
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(u"notericev"_s);
     m_note->setTabChangesFocus(true);
-    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * 8 + 14);
+    m_note->setFixedHeight(m_note->fontMetrics().lineSpacing() * RigheNoteMassime + 14);
     m_numero = new QLineEdit(this);
     m_numero->setObjectName(u"EDNumRicev"_s);
     LimitaDigitazione(m_numero, 6);
@@ -208,7 +196,7 @@ void TFRicevute::costruisci()
     // While number and date are typed the button follows them, so that a click on it after
     // typing does not meet a button still disabled.
     const auto segui = [this] {
-        m_btnStampa->setEnabled(!TotaleRicevuta.zero() && soloCifre(m_numero->text().trimmed()) &&
+        m_btnStampa->setEnabled(!TotaleRicevuta.zero() && NumeroRicevutaValido(m_numero->text()) &&
                                 m_data->data().isValid());
     };
     connect(m_numero, &QLineEdit::textEdited, this, segui);
@@ -248,13 +236,6 @@ bool TFRicevute::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
-}
-
-int TFRicevute::annoCorrente() const
-{
-    bool ok = false;
-    const int a = m_dati.AnnoCorr.trimmed().toInt(&ok);
-    return ok ? a : QDate::currentDate().year();
 }
 
 std::optional<Importo> TFRicevute::importoSchedario(const QString& testo)
@@ -311,7 +292,7 @@ void TFRicevute::CBCAIClick()
 void TFRicevute::CBVistoClick()
 {
     if (m_cbVisto->isChecked()) {
-        if (m_dati.AnnoSoc.trimmed() != QString::number(annoCorrente())) {
+        if (!VistoAmmesso(m_dati.AnnoSoc, AnnoCorrente(m_dati.AnnoCorr, QDate::currentDate()))) {
             m_dialoghi.messaggio(MsgVistoAnno);
             {
                 const QSignalBlocker b(m_cbVisto);
@@ -329,13 +310,16 @@ void TFRicevute::CBVistoClick()
         if (!supp)
             spunta(m_cbVisto, false);
         m_vistiEdit->setImporto(m_Visti);
-        if (m_Visti > Importo())
-            m_CAS->setImporto(m_CAS->importo() + *supp);
+        if (supp)
+            if (const auto cas = SupplettivoDopoVisto(m_CAS->importo(), *supp, true, m_Visti))
+                m_CAS->setImporto(*cas);
     } else if (m_Visti > Importo()) {
+        const Importo tolto = m_Visti;
         m_Visti = Importo();
         m_vistiEdit->setImporto(m_Visti);
         if (const auto supp = importoSchedario(m_dati.QuotaVisto_Supp))
-            m_CAS->setImporto(m_CAS->importo() - *supp);
+            if (const auto cas = SupplettivoDopoVisto(m_CAS->importo(), *supp, false, tolto))
+                m_CAS->setImporto(*cas);
     }
     RicalcolaTotali();
 }
@@ -358,10 +342,9 @@ Importo TFRicevute::ImportoVisto()
         const QSignalBlocker b(m_cbVisto);
         m_cbVisto->setChecked(false);
     }
-    const QString testo = esito.ImportoVistoScelto.isEmpty() ? u"0,00"_s : esito.ImportoVistoScelto;
-    if (const auto v = Importo::daTesto(testo))
+    if (const auto v = Importo::daTesto(esito.ImportoVistoScelto))
         return *v;
-    m_dialoghi.errore(MsgImportoNonValido(testo));
+    m_dialoghi.errore(MsgImportoNonValido(esito.ImportoVistoScelto));
     spunta(m_cbVisto, false);
     return {};
 }
@@ -385,9 +368,9 @@ void TFRicevute::EdAltroChange()
 void TFRicevute::NoteChange()
 {
     QTextDocument* doc = m_note->document();
-    while (doc->blockCount() > 8) {
+    while (doc->blockCount() > RigheNoteMassime) {
         m_dialoghi.messaggio(MsgOttoRighe);
-        const QTextBlock nona = doc->findBlockByNumber(8);
+        const QTextBlock nona = doc->findBlockByNumber(RigheNoteMassime);
         QTextCursor c(doc);
         c.setPosition(nona.position() - 1);
         c.setPosition(nona.position() + nona.length() - 1, QTextCursor::KeepAnchor);
@@ -399,7 +382,7 @@ void TFRicevute::NoteChange()
 void TFRicevute::esciNumero()
 {
     const QString t = m_numero->text().trimmed();
-    if (!t.isEmpty() && !soloCifre(t)) {
+    if (!t.isEmpty() && !NumeroRicevutaValido(t)) {
         m_dialoghi.messaggio(MsgNumeroNonNumerico);
         m_numero->clear();
         return;
@@ -432,6 +415,9 @@ VociRicevuta TFRicevute::voci() const
     v.assev = m_cbAssev->isChecked();
     v.quotaAssev = m_Assev;
     v.quotaAltro = m_altro->importo();
+    v.altro = m_edAltro->text();
+    v.vcUnico = VCUnicoScelto;
+    v.assevVolume = AssevVolumeScelto;
     return v;
 }
 
@@ -516,13 +502,7 @@ bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
         m_Assev = Importo();
         if (!riga.quotaassev.zero()) {
             AssevVolumeScelto = riga.AssevVolume;
-            ImportoAssevScelto.clear();
-            if (riga.AssevVolume >= 0 && riga.AssevVolume <= 5) {
-                const QString* quote[] = {&m_dati.QuotaAssev0, &m_dati.QuotaAssev1,
-                                          &m_dati.QuotaAssev2, &m_dati.QuotaAssev3,
-                                          &m_dati.QuotaAssev4, &m_dati.QuotaAssev5};
-                ImportoAssevScelto = *quote[riga.AssevVolume];
-            }
+            ImportoAssevScelto = TestoQuotaAsseverazione(m_dati, riga.AssevVolume);
             m_Assev = importoSchedario(ImportoAssevScelto).value_or(Importo());
         }
         m_assevEdit->setImporto(m_Assev);
@@ -542,80 +522,61 @@ bool TFRicevute::SalvaRicevuta()
         if (!c->verifica())
             return false;
     const QString numero = m_numero->text().trimmed();
-    if (!soloCifre(numero)) {
-        m_dialoghi.messaggio(MsgNumeroNonNumerico);
-        m_numero->setFocus();
-        return false;
-    }
-    const QDate dataRicevuta = m_data->data();
-    if (!dataRicevuta.isValid()) {
-        m_dialoghi.messaggio(MsgDataErrata);
-        m_data->setFocus();
-        return false;
-    }
     const VociRicevuta v = voci();
-    const TotaliRicevuta totali =
-        ::RicalcolaTotali(v, m_dati.AnnoSoc, numero, m_data->testo(), NuovaRic);
-    if (const auto negativo = ImportoNegativo(v, totali.TotaleRicevuta)) {
-        m_dialoghi.errore(*negativo);
+    if (const auto rifiuto =
+            ControllaRicevuta(v, numero, m_data->testo(), m_dati.AnnoSoc, NuovaRic)) {
+        switch (rifiuto->campo) {
+        case RifiutoRicevuta::Campo::Numero:
+            m_dialoghi.messaggio(rifiuto->testo);
+            m_numero->setFocus();
+            break;
+        case RifiutoRicevuta::Campo::Data:
+            m_dialoghi.messaggio(rifiuto->testo);
+            m_data->setFocus();
+            break;
+        case RifiutoRicevuta::Campo::Importi:
+            m_dialoghi.errore(rifiuto->testo);
+            break;
+        }
         return false;
     }
-    const QSqlDatabase db = m_dm.soci();
-    bool salvata = false;
+    RecRicevuta r;
+    r.idsocio = CodSocio;
+    r.NumRicev = numero;
+    r.Anno = m_dati.AnnoSoc;
+    r.IDSezione = m_dati.CodSez;
+    ScriviVoci(r, v, m_data->data());
+    // The counter is on disk before the row is committed: a crash later (the preview open,
+    // a kill) cannot leave it behind a saved number.
+    QString erroreContatore;
+    const auto contatore = [&] {
+        return ContatoreRicevute::scrivi(numero.toInt(), &erroreContatore);
+    };
+    ArchivioRicevute::EsitoSalvataggio esito;
     try {
-        // The number is checked, the row written and the counter advanced under the write
-        // lock: another copy of the program cannot save the same number in between.
-        Transazione t(db, Transazione::Modo::Scrittura);
-        const auto trovata =
-            NuovaRic ? ArchivioRicevute::conNumero(db, numero, m_dati.AnnoSoc)
-                     : ArchivioRicevute::cerca(db, CodSocio, numero, m_dati.AnnoSoc, m_dati.CodSez);
-        if (NuovaRic && trovata) {
-            m_dialoghi.messaggio(MsgNumeroUsato);
-        } else if (!NuovaRic && !trovata) {
-            m_dialoghi.errore(MsgRicevutaSparita);
-        } else {
-            RecRicevuta r = trovata.value_or(RecRicevuta{});
-            if (NuovaRic) {
-                r.idsocio = CodSocio;
-                r.NumRicev = numero;
-                r.Anno = m_dati.AnnoSoc;
-                r.IDSezione = m_dati.CodSez;
-            }
-            r.quotaass = m_QA;
-            r.quotaint = m_CAI;
-            r.NumSoci = 0;
-            r.quotasupp = m_CAS->importo();
-            r.quotaASL = m_CAASL->importo();
-            r.quotastraord = m_CASt->importo();
-            r.quotaaltro = m_altro->importo();
-            r.quotaassev = m_Assev;
-            r.AssevVolume = m_Assev.zero() ? -1 : AssevVolumeScelto;
-            r.quotavisto = m_Visti;
-            r.VCUnico = m_Visti.zero() ? false : VCUnicoScelto;
-            r.Altro = m_edAltro->text();
-            r.FlagVariato = true;
-            r.Dataricev = dataRicevuta;
-            if (NuovaRic) {
-                ArchivioRicevute::inserisci(db, r);
-                // The counter is on disk before the row is committed: a crash later (the
-                // preview open, a kill) cannot leave it behind a saved number.
-                QString errore;
-                if (!ContatoreRicevute::scrivi(numero.toInt(), &errore)) {
-                    m_dialoghi.errore(errore + u"\nLa ricevuta non è stata salvata."_s);
-                    return false; // the transaction rolls back; the editor stays open
-                }
-            } else {
-                ArchivioRicevute::aggiorna(db, r);
-            }
-            t.commit();
-            Salvata = true;
-            salvata = true;
-        }
+        esito = ArchivioRicevute::salva(m_dm.soci(), r, NuovaRic,
+                                        NuovaRic ? std::function<bool()>(contatore) : nullptr);
     } catch (const ErroreDb& e) {
         // Nothing was stored: the editor stays open with what was typed.
         m_dialoghi.errore(e.testo());
         return false;
     }
+    switch (esito) {
+    case ArchivioRicevute::EsitoSalvataggio::Salvata:
+        Salvata = true;
+        break;
+    case ArchivioRicevute::EsitoSalvataggio::NumeroUsato:
+        m_dialoghi.messaggio(MsgNumeroUsato);
+        break;
+    case ArchivioRicevute::EsitoSalvataggio::Sparita:
+        m_dialoghi.errore(MsgRicevutaSparita);
+        break;
+    case ArchivioRicevute::EsitoSalvataggio::Annullata:
+        // Nothing was stored; the editor stays open.
+        m_dialoghi.errore(erroreContatore + u"\nLa ricevuta non è stata salvata."_s);
+        return false;
+    }
+    const bool salvata = esito == ArchivioRicevute::EsitoSalvataggio::Salvata;
     done(salvata ? QDialog::Accepted : QDialog::Rejected);
     return salvata;
 }

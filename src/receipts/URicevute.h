@@ -61,23 +61,10 @@ public:
     void AzzeraVociNuova();
     QString Note() const;
 
-    static inline const QString MsgVistoAnno = QStringLiteral(
-        "Le ricevute per apposizione V.Conformità si possono emettre solo per l'anno in corso; "
-        "cambiare l'anno di competenza in \"manutenzione dati sezione\"");
-    static inline const QString MsgNumeroNonNumerico =
-        QStringLiteral("Errore! - Il numero ricevuta deve essere numerico");
-    static inline const QString MsgDataErrata = QStringLiteral("Data formalmente errata.");
-    static inline const QString MsgOttoRighe =
-        QStringLiteral("Non è possibile scrivere più di otto righe..");
-    static inline const QString MsgNumeroUsato = QStringLiteral(
-        "Numero ricevuta già usato per l'anno in corso, non posso stampare questa ricevuta... "
-        "verificare il numero e riprovare... ");
     static inline const QString MsgAsseverazione =
         QStringLiteral(" Questa funzionalità non è più supportata, contattare l'assistenza!");
     static inline const QString MsgErroreStampa =
         QStringLiteral("Errore in fase di reperimento dati per la stampa della ricevuta...");
-    static inline const QString MsgRicevutaSparita = QStringLiteral(
-        "La ricevuta non è più presente in archivio: nessuna modifica è stata salvata.");
 
     // Esc and the close box: asks to save unsaved changes first.
     void reject() override;
@@ -104,7 +91,6 @@ private:
     std::optional<Importo> importoSchedario(const QString& testo);
     static void spunta(QCheckBox* casella, bool spuntata); // without running its handler
     VociRicevuta voci() const;
-    int annoCorrente() const;
     bool importiLeggibili() const;
     // What the clerk can change, to tell whether something changed since the editor opened.
     QStringList statoModificabile() const;

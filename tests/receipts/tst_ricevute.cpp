@@ -157,7 +157,7 @@ private slots:
         e.c<CampoImporto>("JvVECAS")->setText(u"55,00"_s);
         e.rispondiVisto(0, u"40000"_s);
         e.c<QCheckBox>("CBVisto")->click();
-        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgVistoAnno});
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{MsgVistoAnno});
         QVERIFY(e.b.d.testi(u"modale"_s).isEmpty());
         QVERIFY(!e.c<QCheckBox>("CBVisto")->isChecked());
         QCOMPARE(e.importo("JvVECAS"), Importo());
@@ -190,12 +190,12 @@ private slots:
         Editor e;
         e.c<QLineEdit>("EDNumRicev")->setText(u"12a"_s);
         e.esci("EDNumRicev");
-        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroNonNumerico});
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{MsgNumeroNonNumerico});
         QCOMPARE(e.c<QLineEdit>("EDNumRicev")->text(), QString());
         e.b.d.azzera();
         e.c<CampoData>("EdDataRicev")->setTesto(u"31022026"_s);
         e.esci("EdDataRicev");
-        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgDataErrata});
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList{MsgDataErrata});
     }
 
     void altro()
@@ -222,7 +222,7 @@ private slots:
             righe << u"riga "_s + QString::number(i);
         e.c<QPlainTextEdit>("notericev")->insertPlainText(righe.join(u'\n'));
         QCOMPARE(e.ed.Note(), righe.mid(0, 8).join(u'\n'));
-        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList(4, TFRicevute::MsgOttoRighe));
+        QCOMPARE(e.b.d.testi(u"messaggio"_s), QStringList(4, MsgOttoRighe));
     }
 
     void invioTraICampiImporto()
@@ -330,7 +330,7 @@ private slots:
         e.ed.ImpostaQuotaAss(true);
         e.c<QPushButton>("BtnStampaRic")->click();
         QCOMPARE(e.b.d.testi(u"messaggio"_s),
-                 rifiutato ? QStringList{TFRicevute::MsgNumeroUsato} : QStringList());
+                 rifiutato ? QStringList{MsgNumeroUsato} : QStringList());
         QCOMPARE(e.ed.Salvata, !rifiutato);
         QVERIFY(!e.ed.isVisible());
         QCOMPARE(e.b.contaRicevute(), rifiutato ? 1 : 2);

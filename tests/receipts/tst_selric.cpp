@@ -125,7 +125,7 @@ private slots:
         // A reused number stores nothing and leaves the counter as it was.
         s.b.d.azzera();
         s.sel.BtnNuovaRicClick();
-        QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{TFRicevute::MsgNumeroUsato});
+        QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{MsgNumeroUsato});
         QCOMPARE(ContatoreRicevute::leggi(), 57);
         QCOMPARE(s.b.contaRicevute(), 2);
     }
@@ -231,7 +231,7 @@ private slots:
         };
         s.sel.BtnNuovaRicClick();
         QCOMPARE(proposto, u"11"_s);
-        QVERIFY(s.b.d.testi(u"messaggio"_s).contains(TFRicevute::MsgNumeroUsato));
+        QVERIFY(s.b.d.testi(u"messaggio"_s).contains(MsgNumeroUsato));
         QCOMPARE(Sql::valore(s.b.p.db(),
                              u"select count(*) from ricevute where NumRicev='11'"_s).toInt(),
                  1);
