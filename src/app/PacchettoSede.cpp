@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
+#include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
 
@@ -156,27 +157,6 @@ bool CompattaDb(const QSqlDatabase& db, Dialoghi& dialoghi)
 
 // ---------------------------------------------------------------------------------------
 // The package
-
-namespace {
-class Attesa
-{
-public:
-    explicit Attesa(Dialoghi& d) : m_d(d) { m_d.attesa(true); }
-    ~Attesa() { fine(); }
-    void fine()
-    {
-        if (m_attiva)
-            m_d.attesa(false);
-        m_attiva = false;
-    }
-    Attesa(const Attesa&) = delete;
-    Attesa& operator=(const Attesa&) = delete;
-
-private:
-    Dialoghi& m_d;
-    bool m_attiva = true;
-};
-} // namespace
 
 namespace {
 // The same file once links are resolved (a hard link too): also when it does not exist yet.

@@ -6,6 +6,7 @@
 #include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "ui/Attesa.h"
 #include "ui/Finestra.h"
 
 #include <QDialogButtonBox>
@@ -133,14 +134,14 @@ Esito proponi(const QString& cartella, Dialoghi& dialoghi, const QDate& oggi)
     const bool demo = finestra.conDemo();
     const bool esisteva = QFileInfo::exists(cartella);
 
-    dialoghi.attesa(true);
+    Attesa attesa(dialoghi);
     QString errore;
     const auto esito = NuovaPostazione::crea(cartella, oggi.year(), &errore);
     if (esito == NuovaPostazione::Esito::Ok && demo)
         errore = popolaDemo(cartella, oggi);
     else if (esito == NuovaPostazione::Esito::Ok)
         errore.clear();
-    dialoghi.attesa(false);
+    attesa.fine();
     if (esito != NuovaPostazione::Esito::Ok || !errore.isEmpty()) {
         if (esito != NuovaPostazione::Esito::CartellaNonVuota)
             sgombera(cartella, esisteva);

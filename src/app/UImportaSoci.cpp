@@ -4,6 +4,7 @@
 #include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "ui/Attesa.h"
 #include "ui/CopiaConAvanzamento.h"
 
 #include <QComboBox>
@@ -210,9 +211,9 @@ bool TFImportaSoci::ApriFile(const QString& file)
         return false;
     }
     QString errore;
-    m_dialoghi.attesa(true);
+    Attesa attesa(m_dialoghi);
     auto foglio = FoglioCsv::Leggi(f.readAll(), separatore(), &errore);
-    m_dialoghi.attesa(false);
+    attesa.fine();
     if (!foglio || foglio->righe.size() < 2) {
         m_dialoghi.errore(u"Il file "_s + nomeFile(file) + u" non è leggibile:\n"_s +
                           (foglio ? u"non contiene righe di associati sotto l'intestazione"_s

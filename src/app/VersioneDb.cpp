@@ -8,6 +8,7 @@
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
 
@@ -38,18 +39,6 @@ const QString kAtecoNonValidi =
     u"LEFT JOIN Ateco2007 ON Soci.Ateco2007 = Ateco2007.SottoCategoria "
     u"WHERE Ateco2007.SottoCategoria = '' OR Ateco2007.SottoCategoria IS NULL "
     u"ORDER BY Soci.IDSocio"_s;
-
-class Attesa
-{
-public:
-    explicit Attesa(Dialoghi& d) : m_d(d) { m_d.attesa(true); }
-    ~Attesa() { m_d.attesa(false); }
-    Attesa(const Attesa&) = delete;
-    Attesa& operator=(const Attesa&) = delete;
-
-private:
-    Dialoghi& m_d;
-};
 
 int intero(const QVariant& v)
 {

@@ -1,5 +1,6 @@
 #include "CopiaConAvanzamento.h"
 
+#include "Attesa.h"
 #include "data/Dialoghi.h"
 
 #include <QApplication>
@@ -52,13 +53,11 @@ bool CopiaPrimaDi(const QSqlDatabase& db, const QString& cartellaPostazione,
 {
     try {
         AvanzamentoCopia finestra(genitore, u"Copia di sicurezza"_s);
-        dialoghi.attesa(true);
+        Attesa attesa(dialoghi);
         CopiaSicurezza::Crea(db, cartellaPostazione,
                              {CopiaSicurezza::Tipo::Automatica, motivo, {}}, finestra.funzione());
-        dialoghi.attesa(false);
         return true;
     } catch (const CopiaSicurezza::Errore& e) {
-        dialoghi.attesa(false);
         dialoghi.errore(TestoCopiaNonRiuscita(e.testo()));
         return false;
     }
