@@ -157,7 +157,7 @@ private slots:
         }
         QTemporaryDir dir;
         const QString file = dir.filePath(ListaRicev::NomeFile);
-        for (const QString anno : {u"2025"_s, u"1999"_s}) {
+        for (const QString& anno : {u"2025"_s, u"1999"_s}) {
             const QString avvisoTesto = ListaRicev::Scrivi(file, ListaRicev::TestoExport(db, anno, o));
             QFile f1(file);
             QVERIFY(f1.open(QIODevice::ReadOnly));
