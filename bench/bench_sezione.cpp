@@ -247,7 +247,7 @@ void BM_Anteprima(benchmark::State& state)
 {
     const int caso = int(state.range(0));
     const QString chiave = kChiaviAnteprima[caso];
-    QMap<QString, double> f;
+    QMap<QString, std::vector<double>> campioni;
     for (auto _ : state) {
         state.PauseTiming();
         const QString cartella = copia(cartellaGrande());
@@ -266,11 +266,19 @@ void BM_Anteprima(benchmark::State& state)
             state.SkipWithError(e.errori.constData());
             return;
         }
+        QMap<QString, double> f;
         for (const QByteArray& riga : e.errori.split('\n'))
             if (const int i = riga.indexOf('='); i > 0)
                 f[QString::fromLatin1(riga.left(i))] = riga.mid(i + 1).trimmed().toDouble();
+        f[u"primo_ms"_s] -= f.value(u"copia_ms"_s);
+        for (auto it = f.begin(); it != f.end(); ++it)
+            campioni[it.key()].push_back(it.value());
     }
-    const double primo = f.value(u"primo_ms"_s) - f.value(u"copia_ms"_s);
+    // The middle run of each figure.
+    QMap<QString, double> f;
+    for (auto it = campioni.begin(); it != campioni.end(); ++it)
+        f[it.key()] = mediana(it.value());
+    const double primo = f.value(u"primo_ms"_s);
     state.counters["primo_ms"] = primo;
     state.counters["copia_ms"] = f.value(u"copia_ms"_s);
     state.counters["completo_ms"] = f.value(u"completo_ms"_s);
@@ -287,7 +295,7 @@ BENCHMARK(BM_Anteprima)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
-    ->Iterations(1)
+    ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -620,7 +628,7 @@ void BM_Pacchetto(benchmark::State& state)
     registra(u"pacchetto.nostro"_s, mediana(t));
     registra(u"pacchetto.blocco"_s, blocco);
 }
-BENCHMARK(BM_Pacchetto)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pacchetto)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Baseline: sqlite3 "VACUUM INTO" a copy, then zip -6 of the copy.
 void BM_PacchettoBase(benchmark::State& state)
@@ -651,7 +659,7 @@ void BM_PacchettoBase(benchmark::State& state)
     registra(u"pacchetto.base"_s, mediana(t));
     QDir(cartella).removeRecursively();
 }
-BENCHMARK(BM_PacchettoBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacchettoBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Safety copy ---------------------------------------------------------------------------
 
@@ -687,7 +695,7 @@ void BM_CopiaSicurezza(benchmark::State& state)
     dm.chiudiSoci();
     QDir(cartella).removeRecursively();
 }
-BENCHMARK(BM_CopiaSicurezza)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiaSicurezza)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Baseline: the sqlite3 program's ".backup", then gzip -6 of the result.
 void BM_CopiaSicurezzaBase(benchmark::State& state)
@@ -710,7 +718,7 @@ void BM_CopiaSicurezzaBase(benchmark::State& state)
     registra(u"copia.base"_s, mediana(t));
     QDir(cartella).removeRecursively();
 }
-BENCHMARK(BM_CopiaSicurezzaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopiaSicurezzaBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Reference tables reloaded (upgrade step 611) ----------------------------------------
 
@@ -751,7 +759,7 @@ void BM_Riferimenti(benchmark::State& state)
     registra(u"riferimenti.nostro"_s, mediana(t));
     registra(u"riferimenti.blocco"_s, blocco);
 }
-BENCHMARK(BM_Riferimenti)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Riferimenti)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Baseline: the sqlite3 program's .import of the two files into the emptied tables.
 void BM_RiferimentiBase(benchmark::State& state)
@@ -775,7 +783,7 @@ void BM_RiferimentiBase(benchmark::State& state)
     }
     registra(u"riferimenti.base"_s, mediana(t));
 }
-BENCHMARK(BM_RiferimentiBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RiferimentiBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Register book -----------------------------------------------------------------------
 
@@ -1083,7 +1091,7 @@ void BM_ListaRicevExport(benchmark::State& state)
     if (e.codice == 0)
         registra(u"ricevute.export.base"_s, e.secondi);
 }
-BENCHMARK(BM_ListaRicevExport)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaRicevExport)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The same 100,000 members as a spreadsheet file (.xlsx) with typed cells, as the window
 // writes it (second thread, progress window); its baseline is the tab-separated export above.
@@ -1119,7 +1127,7 @@ void BM_ListaXlsx(benchmark::State& state)
     registra(u"xlsx.nostro"_s, mediana(t));
     registra(u"xlsx.blocco"_s, blocco);
 }
-BENCHMARK(BM_ListaXlsx)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListaXlsx)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Member import ------------------------------------------------------------------------
 
@@ -1184,7 +1192,7 @@ void BM_Importa(benchmark::State& state)
     }
     registra(u"importa.nostro"_s, mediana(t));
 }
-BENCHMARK(BM_Importa)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Importa)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Baseline: the sqlite3 program's .import of the same file into a scratch table.
 void BM_ImportaBase(benchmark::State& state)
@@ -1206,7 +1214,7 @@ void BM_ImportaBase(benchmark::State& state)
     registra(u"importa.base"_s, mediana(t));
     QDir(cartella).removeRecursively();
 }
-BENCHMARK(BM_ImportaBase)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor under any import: the same file brought into the members table by plain SQL in one
 // transaction (.import, the duplicates looked up by fiscal code and VAT number, dates
@@ -1259,7 +1267,7 @@ void BM_ImportaSoglia(benchmark::State& state)
     }
     registra(u"importa.soglia"_s, mediana(t));
 }
-BENCHMARK(BM_ImportaSoglia)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportaSoglia)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // ---- Parameter file from the head office ---------------------------------------------------
 
@@ -1489,7 +1497,7 @@ int main(int argc, char** argv)
         {u"Libro soci: PDF"_s, u"libro.pdf"_s, u"libro.pdf.base"_s, u"pagine/s"_s,
          [](double n, double) { return n >= 150; }, u">= 150 pagine/s"_s},
         {u"Esportazione lista associati, 100.000 (base: sqlite3 | iconv, stessi byte)"_s,
-         u"export.nostro"_s, u"export.base"_s, u"s"_s, alPiu(1), u"<= 1 s"_s},
+         u"export.nostro"_s, u"export.base"_s, u"s"_s, rapporto(1), u"<= 1 x base"_s},
         {u"  blocco piu' lungo della finestra"_s, u"export.blocco"_s, {}, u"ms"_s, alPiu(200),
          u"<= 200 ms"_s},
         {u"Esportazione ricevute di un anno per ditta (base: sqlite3 a tabulazioni; inf.)"_s,
