@@ -139,7 +139,7 @@ struct Finestra
     QString cartella = copia(cartellaGrande());
     DialoghiMuti dialoghi;
     TDMSoci dm{cartella};
-    TFSoci f{dm, dialoghi};
+    TFSoci f{dm, dialoghi, Impostazioni::utente()};
 
     Finestra()
     {

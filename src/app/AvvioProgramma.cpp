@@ -320,7 +320,7 @@ int EseguiCorvalesi(int argc, char** argv)
         splash.mostraSubito();
         dm = std::make_unique<TDMSoci>(cartella);
         splash.avanza();
-        finestra = std::make_unique<TFSoci>(*dm, dialoghi);
+        finestra = std::make_unique<TFSoci>(*dm, dialoghi, Impostazioni::utente());
         splash.avanza();
         // The windows that live for the whole run are created by their owners on first use.
         while (splash.barra()->value() < splash.barra()->maximum())

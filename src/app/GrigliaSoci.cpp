@@ -114,8 +114,9 @@ QString testoRicerca(const QString& testo)
 
 } // namespace
 
-TFSoci::TFSoci(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent)
-    : QMainWindow(parent), m_dm(dm), m_dialoghi(dialoghi), m_modello(new TModelloSoci(this))
+TFSoci::TFSoci(TDMSoci& dm, Dialoghi& dialoghi, Impostazioni impostazioni, QWidget* parent)
+    : QMainWindow(parent), m_dm(dm), m_dialoghi(dialoghi), m_impostazioni(std::move(impostazioni)),
+      m_modello(new TModelloSoci(this))
 {
     setObjectName(u"FSoci"_s);
     setWindowTitle(Versione::Titolo);
@@ -318,7 +319,7 @@ void TFSoci::CreaMenu()
     // The upload outlives the command: its launcher lives as long as the window.
     auto* invioSede = new InvioSede(m_dialoghi, this);
     QAction* sede = file->addAction(u"Preparazione File per Sede"_s, this, [this, invioSede] {
-        PreparazioneFilePerSede(this, m_dm, m_dialoghi, *invioSede, DatiSys, {},
+        PreparazioneFilePerSede(this, m_dm, m_dialoghi, *invioSede, m_impostazioni, DatiSys, {},
                                 [this] { AggiornaLista(); });
     });
     sede->setObjectName(u"ScaricasuDischetto1"_s);
@@ -425,7 +426,8 @@ TFAnagrafica& TFSoci::FAnagrafica()
                     ApriAsseverazioni(m_dm, m_dialoghi, DatiSys, socio, m_anagrafica);
                 });
         // The receipt windows, reached from "Ricevute" and "Salva e S&tampa".
-        auto* ricevute = new ServizioRicevute(m_dm, m_dialoghi, DatiSys, m_anagrafica);
+        auto* ricevute =
+            new ServizioRicevute(m_dm, m_dialoghi, DatiSys, m_impostazioni, m_anagrafica);
         connect(m_anagrafica, &TFAnagrafica::richiestaRicevute, ricevute,
                 &ServizioRicevute::apriRicevute);
         connect(m_anagrafica, &TFAnagrafica::richiestaNuovaRicevuta, ricevute,

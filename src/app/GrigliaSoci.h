@@ -3,6 +3,7 @@
 #include "GrigliaSociModello.h"
 #include "VersioneDb.h"
 #include "data/DatiSys.h"
+#include "data/Impostazioni.h"
 
 #include <QMainWindow>
 #include <QSqlRecord>
@@ -27,7 +28,9 @@ class TFSoci : public QMainWindow
 {
     Q_OBJECT
 public:
-    TFSoci(TDMSoci& dm, Dialoghi& dialoghi, QWidget* parent = nullptr);
+    // `impostazioni`: the per-user settings the windows opened from here read and write
+    // (the receipt counter, the package's key).
+    TFSoci(TDMSoci& dm, Dialoghi& dialoghi, Impostazioni impostazioni, QWidget* parent = nullptr);
     ~TFSoci() override;
 
     TDatiSys DatiSys;
@@ -88,6 +91,7 @@ private:
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
+    Impostazioni m_impostazioni;
     TModelloSoci* m_modello;
     QGroupBox* m_gruppoOrdine = nullptr;
     QButtonGroup* m_ordine = nullptr;

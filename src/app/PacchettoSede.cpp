@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -57,10 +56,10 @@ QString testoDaByte(const QByteArray& byte)
     return t;
 }
 
-QByteArray chiave()
+QByteArray chiave(const Impostazioni& impostazioni)
 {
-    const QSettings impostazioni(u"SOVERANI"_s, u"TERMADA"_s);
-    const QString k = impostazioni.value(u"Sede/ChiaveCifratura"_s, ChiavePredefinita).toString();
+    const QString k =
+        impostazioni.apri().value(u"Sede/ChiaveCifratura"_s, ChiavePredefinita).toString();
     return byteDaTesto(k.isEmpty() ? ChiavePredefinita : k);
 }
 
@@ -197,8 +196,9 @@ void PacchettoSede::avvisaNonInviati(const QString& archivio)
                          u"questi: inviarli alla sede insieme al nuovo."_s);
 }
 
-PacchettoSede::PacchettoSede(TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio)
-    : m_dm(dm), m_dialoghi(dialoghi), m_invio(invio)
+PacchettoSede::PacchettoSede(TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio,
+                             Impostazioni impostazioni)
+    : m_dm(dm), m_dialoghi(dialoghi), m_invio(invio), m_impostazioni(std::move(impostazioni))
 {
 }
 
@@ -336,7 +336,7 @@ bool PacchettoSede::creaZip(const QString& archivio, const QString& copia, QStri
 bool PacchettoSede::avviaInvio()
 {
     Parametri parametri(m_dm.soci(), m_dialoghi);
-    const QByteArray k = CifraturaSede::chiave();
+    const QByteArray k = CifraturaSede::chiave(m_impostazioni);
     auto leggi = [&](const QString& chiave) {
         return CifraturaSede::decodifica(
             parametri.ReaddbParam(chiave, u"String"_s, QString(u""_s)).toString(), k);

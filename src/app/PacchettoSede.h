@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Impostazioni.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,9 +16,9 @@ class TDMSoci;
 // The transfer credentials are stored enciphered: each Windows-1252 byte shifted by the byte
 // of the key at the same position (modulo the key's length), modulo 256.
 namespace CifraturaSede {
-// The key: the setting "Sede/ChiaveCifratura" of the program's per-user settings, else the
-// one the head office has always used.
-QByteArray chiave();
+// The key: the setting "Sede/ChiaveCifratura" of the per-user settings, else the one the
+// head office has always used.
+QByteArray chiave(const Impostazioni& impostazioni);
 inline const QString ChiavePredefinita = QStringLiteral("QUERCIAFILOVENTO");
 
 QString decodifica(const QString& cifrato, const QByteArray& chiave);
@@ -38,7 +40,8 @@ bool CompattaDb(const QSqlDatabase& db, Dialoghi& dialoghi);
 class PacchettoSede
 {
 public:
-    PacchettoSede(TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio);
+    // `impostazioni` hold the key of the stored credentials.
+    PacchettoSede(TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio, Impostazioni impostazioni);
 
     // CodCst + "XSEDE.ZIP" when the service-centre code is set, else CodSez + "XSEDE.ZIP".
     static QString nomeArchivio(const QString& codCst, const QString& codSez);
@@ -101,5 +104,6 @@ private:
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
     InvioSede& m_invio;
+    Impostazioni m_impostazioni;
     QString m_archivio;
 };

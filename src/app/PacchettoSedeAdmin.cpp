@@ -10,7 +10,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QSettings>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +51,7 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
         return 1;
     }
     DialoghiConsole dialoghi(out, err);
+    const Impostazioni impostazioni = Impostazioni::utente();
     BloccoPostazione blocco(argomenti.first());
     QString errore;
     if (!blocco.prendi(&errore)) {
@@ -71,7 +71,7 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
             parametri.ReaddbParam(u"CODCST"_s, u"String"_s, QString(u""_s)).toString();
         const QString codSez =
             parametri.ReaddbParam(u"CODSEZ"_s, u"String"_s, QString(u""_s)).toString();
-        PacchettoSede pacchetto(dm, dialoghi, invio);
+        PacchettoSede pacchetto(dm, dialoghi, invio, impostazioni);
         if (pacchetto.esegui(codCst, codSez, false) != PacchettoSede::Esito::InvioAvviato)
             return 1;
         out << "Archivio creato: " << QDir::toNativeSeparators(pacchetto.archivio()) << '\n'
@@ -82,9 +82,8 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
     }
     // An unattended run must end: past the time limit (setting "Sede/SecondiMassimiInvio")
     // the upload is stopped and reported as failed.
-    const QSettings impostazioni(u"SOVERANI"_s, u"TERMADA"_s);
-    const qint64 limite =
-        std::max<qint64>(1, impostazioni.value(u"Sede/SecondiMassimiInvio"_s, 3600).toLongLong());
+    const qint64 limite = std::max<qint64>(
+        1, impostazioni.apri().value(u"Sede/SecondiMassimiInvio"_s, 3600).toLongLong());
     if (!invio.attendi(int(std::min<qint64>(limite * 1000, std::numeric_limits<int>::max())))) {
         invio.interrompi();
         invio.attendi(10000);

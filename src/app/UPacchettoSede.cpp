@@ -93,12 +93,13 @@ void TFPacchettoSede::keyPressEvent(QKeyEvent* evento)
 }
 
 void PreparazioneFilePerSede(QWidget* genitore, TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio,
-                             const TDatiSys& datiSys, const std::function<void()>& rilascia,
+                             const Impostazioni& impostazioni, const TDatiSys& datiSys,
+                             const std::function<void()>& rilascia,
                              const std::function<void()>& aggiorna)
 {
     QPointer<TFPacchettoSede> finestra = new TFPacchettoSede(invio, genitore);
     finestra->setAttribute(Qt::WA_DeleteOnClose);
-    PacchettoSede pacchetto(dm, dialoghi, invio);
+    PacchettoSede pacchetto(dm, dialoghi, invio, impostazioni);
     pacchetto.rilascia = rilascia;
     pacchetto.aggiorna = aggiorna;
     pacchetto.avanzamento = [&](int n, const QString& testo) {

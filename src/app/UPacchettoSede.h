@@ -4,6 +4,7 @@
 #include <functional>
 
 class Dialoghi;
+class Impostazioni;
 class InvioSede;
 class QLabel;
 class QProgressBar;
@@ -40,5 +41,6 @@ private:
 // "Preparazione File per Sede" from the main window. `rilascia` lets go of the grid's open
 // query before the database is copied; `aggiorna` shows the cleared marks afterwards.
 void PreparazioneFilePerSede(QWidget* genitore, TDMSoci& dm, Dialoghi& dialoghi, InvioSede& invio,
-                             const TDatiSys& datiSys, const std::function<void()>& rilascia,
+                             const Impostazioni& impostazioni, const TDatiSys& datiSys,
+                             const std::function<void()>& rilascia,
                              const std::function<void()>& aggiorna);

@@ -1,22 +1,22 @@
 #include "ContatoreRicevute.h"
 
-#include <QSettings>
+#include "data/Impostazioni.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace ContatoreRicevute {
 
-int leggi()
+int leggi(const Impostazioni& impostazioni)
 {
-    const QSettings s(u"SOVERANI"_s, u"TERMADA"_s);
+    const QSettings s = impostazioni.apri();
     bool ok = false;
     const int n = s.value(u"NumRicevuta"_s).toString().trimmed().toInt(&ok);
     return ok ? n : 0;
 }
 
-bool scrivi(int numero, QString* errore)
+bool scrivi(const Impostazioni& impostazioni, int numero, QString* errore)
 {
-    QSettings s(u"SOVERANI"_s, u"TERMADA"_s);
+    QSettings s = impostazioni.apri();
     const QVariant prima = s.value(u"NumRicevuta"_s);
     s.setValue(u"NumRicevuta"_s, QString::number(numero));
     s.sync();

@@ -6,9 +6,9 @@
 #include "data/Dialoghi.h"
 
 ServizioRicevute::ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati,
-                                   QWidget* finestra)
+                                   const Impostazioni& impostazioni, QWidget* finestra)
     : QObject(finestra), m_dialoghi(dialoghi),
-      m_selezione(new TFSelRic(dm, dialoghi, dati, finestra))
+      m_selezione(new TFSelRic(dm, dialoghi, dati, impostazioni, finestra))
 {
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 class Dialoghi;
+class Impostazioni;
 class TDMSoci;
 class TFSelRic;
 class QWidget;
@@ -16,7 +17,8 @@ class ServizioRicevute : public QObject
 {
     Q_OBJECT
 public:
-    ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* finestra);
+    ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati,
+                     const Impostazioni& impostazioni, QWidget* finestra);
 
     TFSelRic& selezione() { return *m_selezione; }
 

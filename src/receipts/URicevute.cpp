@@ -35,8 +35,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati)
+TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+                       QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati),
+      m_impostazioni(std::move(impostazioni))
 {
     setObjectName(u"TFRicevute"_s);
     setWindowTitle(u"Ricevuta"_s);
@@ -550,7 +552,7 @@ bool TFRicevute::SalvaRicevuta()
     // a kill) cannot leave it behind a saved number.
     QString erroreContatore;
     const auto contatore = [&] {
-        return ContatoreRicevute::scrivi(numero.toInt(), &erroreContatore);
+        return ContatoreRicevute::scrivi(m_impostazioni, numero.toInt(), &erroreContatore);
     };
     ArchivioRicevute::EsitoSalvataggio esito;
     try {

@@ -2,6 +2,7 @@
 
 #include "ArchivioRicevute.h"
 #include "RegoleRicevute.h"
+#include "data/Impostazioni.h"
 
 #include <QDialog>
 
@@ -23,7 +24,9 @@ class TFRicevute : public QDialog
 {
     Q_OBJECT
 public:
-    TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent = nullptr);
+    // `impostazioni` hold the counter a new receipt advances.
+    TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+               QWidget* parent = nullptr);
 
     // Set by the openers.
     int CodSocio = 0;
@@ -98,6 +101,7 @@ private:
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
     TDatiSys& m_dati;
+    Impostazioni m_impostazioni;
 
     // Exact amounts of the read-only lines (the fields show two decimals).
     Importo m_QA, m_CAI, m_Visti, m_Assev;

@@ -23,12 +23,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TFSelRic::TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent)
-    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati)
+TFSelRic::TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+                   QWidget* parent)
+    : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati), m_impostazioni(impostazioni)
 {
     setObjectName(u"TFSelRic"_s);
     setWindowTitle(u"Seleziona la ricevuta o inseriscine una di nuova"_s);
-    m_editor = new TFRicevute(dm, dialoghi, dati, this);
+    m_editor = new TFRicevute(dm, dialoghi, dati, std::move(impostazioni), this);
 
     auto* etichetta = new QLabel(u"Doppio click sulla ricevuta da gestire/stampare"_s, this);
     m_griglia = new QTableWidget(0, 3, this);
@@ -160,7 +161,7 @@ void TFSelRic::copiaNelEditor()
 
 QString TFSelRic::numeroProposto()
 {
-    const int contatore = std::max(ContatoreRicevute::leggi(), 0);
+    const int contatore = std::max(ContatoreRicevute::leggi(m_impostazioni), 0);
     if (contatore >= ContatoreRicevute::Massimo) {
         m_dialoghi.messaggio(MsgContatoreEsaurito);
         return QString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchivioRicevute.h"
+#include "data/Impostazioni.h"
 
 #include <QDialog>
 #include <QList>
@@ -27,7 +28,9 @@ class TFSelRic : public QDialog
 {
     Q_OBJECT
 public:
-    TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, QWidget* parent = nullptr);
+    // `impostazioni` hold the per-user receipt counter.
+    TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+             QWidget* parent = nullptr);
 
     // Set by the opener before the window is shown.
     int CodSocio = 0;
@@ -72,6 +75,7 @@ private:
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
     TDatiSys& m_dati;
+    Impostazioni m_impostazioni;
     TFRicevute* m_editor;
     QTableWidget* m_griglia;
     QList<RecRicevuta> m_righe;

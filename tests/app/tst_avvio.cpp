@@ -117,7 +117,7 @@ private slots:
 
         // The main window's start-up: one message, then nothing more.
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(!finestra.avvia());
         QCOMPARE(d.tutti(), QStringList{MessaggiAvvio::Connessione});
         QCOMPARE(d.eventi.first().tipo, u"messaggio"_s);
@@ -165,7 +165,7 @@ private slots:
         Sql::esegui(p.db(), u"update parametri set PValue=:v where PName='ASSOCIAZ'"_s,
                     {{u":v"_s, u"Z.E.P.I."_s}});
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         QCOMPARE(finestra.windowTitle(), atteso);
         QVERIFY(d.eventi.isEmpty());

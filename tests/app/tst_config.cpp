@@ -288,7 +288,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         d.gestoreModale = [](QDialog& w) {
             w.findChild<QLineEdit*>(u"MSKEdAnno"_s)->setText(u"2031"_s);

@@ -172,7 +172,7 @@ private slots:
         } else if (lavoro == u"pacchetto"_s) {
             d.risposte = {true, false};
             InvioSede invio(d);
-            PacchettoSede pacchetto(p.dm(), d, invio);
+            PacchettoSede pacchetto(p.dm(), d, invio, p.impostazioni());
             QCOMPARE(pacchetto.esegui(QString(), u"S99"_s) == PacchettoSede::Esito::Creato,
                      destinazioneBuona);
             QCOMPARE(conta(db, u"select count(*) from soci where flagvariato<>0"_s),
@@ -271,7 +271,7 @@ private slots:
         DialoghiScriptati d;
         d.risposte = {true, false};
         InvioSede invio(d);
-        PacchettoSede pacchetto(p.dm(), d, invio);
+        PacchettoSede pacchetto(p.dm(), d, invio, p.impostazioni());
         QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::Creato);
         QTemporaryDir tmp;
         QFile out(tmp.filePath(u"sede.sqlite"_s));
@@ -395,7 +395,7 @@ private slots:
         QVERIFY(d.tutti().isEmpty());
 
         // From the main window's File menu.
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         QCOMPARE(CS::Elenca(copie(p)).size(), 1); // today's copy is there already
         auto* voce = finestra.findChild<QAction*>(u"CopiaSicurezza1"_s);

@@ -179,7 +179,7 @@ private slots:
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY(m_p->ok());
         DemoSezione::Popola(m_p->db(), 2026, QDate(2026, 3, 10));
-        m_soci = std::make_unique<TFSoci>(m_p->dm(), m_d);
+        m_soci = std::make_unique<TFSoci>(m_p->dm(), m_d, m_p->impostazioni());
         QVERIFY(m_soci->avvia());
     }
 
@@ -225,11 +225,11 @@ private slots:
             TFLibroSoci w(dm, m_d, dati);
             verifica(w);
         } else if (finestra == u"TFSelRic"_s) {
-            TFSelRic w(dm, m_d, dati);
+            TFSelRic w(dm, m_d, dati, m_p->impostazioni());
             w.impostaSocio({socio.codSocio, socio.ditta, 6});
             verifica(w);
         } else if (finestra == u"TFRicevute"_s) {
-            TFRicevute w(dm, m_d, dati);
+            TFRicevute w(dm, m_d, dati, m_p->impostazioni());
             w.CodSocio = socio.codSocio;
             w.RagSocSocio = socio.ditta;
             w.TipoSocio = 6;

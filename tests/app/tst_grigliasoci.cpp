@@ -109,7 +109,7 @@ private slots:
         QVERIFY(p.ok());
         riempi(p.db());
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         QCOMPARE(f.modello().query().istruzione,
                  u"select * from soci where Flagattivo=true order by ditta"_s);
@@ -173,7 +173,7 @@ private slots:
         m.apri(p.db(), ComponiQuerySoci(OrdineSoci::Ditta, StatoSoci::Attivi));
         QCOMPARE(codici(m), (QList<qint64>{53, 50, 52, 54, 51}));
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         auto* cerca = f.findChild<QLineEdit*>(u"RiCerca"_s);
         cerca->setText(tasti); // accented keys are not in QTest's key table
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(p.ok());
         riempi(p.db());
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         scegli(f, "RGStatoSoci", stato);
         scegli(f, "RadioGroup1", ordine);
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(p.ok());
         riempi(p.db());
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         scegli(f, "RadioGroup1", 2);
         auto* cerca = f.findChild<QLineEdit*>(u"RiCerca"_s);
@@ -281,7 +281,7 @@ private slots:
         QVERIFY(p.ok());
         riempi(p.db());
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         auto* primo = f.findChild<QToolButton*>(u"nbFirst"_s);
         auto* prec = f.findChild<QToolButton*>(u"nbPrior"_s);
@@ -315,7 +315,7 @@ private slots:
         QVERIFY(p.ok());
         riempi(p.db());
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         QVERIFY(f.vaiASocio(12));
         const int prima = f.griglia()->currentIndex().row();
@@ -454,7 +454,7 @@ private slots:
                            .toInt();
         QVERIFY(id > 0);
         DialoghiScriptati d;
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         QVERIFY(f.vaiASocio(id));
         QStringList finestre;
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(p.ok());
         DialoghiScriptati d;
         d.risposte = {false, true};
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         f.show();
         QAction* esci = f.findChild<QAction*>(u"Esci1"_s);
@@ -522,7 +522,7 @@ private slots:
             aperte << w.objectName();
             return 0;
         };
-        TFSoci f(p.dm(), d);
+        TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
         f.findChild<QAction*>(u"Help2"_s)->trigger();
         f.findChild<QAction*>(u"About1"_s)->trigger();

@@ -431,7 +431,7 @@ private slots:
         DialoghiScriptati d;
         d.risposte = {true, true};
         InvioSede invio(d);
-        PacchettoSede pacchetto(p.dm(), d, invio);
+        PacchettoSede pacchetto(p.dm(), d, invio, p.impostazioni());
         QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::ErroreArchivio);
         const QStringList errori = d.testi(u"errore"_s);
         QCOMPARE(errori.size(), 1);
@@ -456,7 +456,8 @@ private slots:
         DialoghiScriptati d;
         Parametri par(p.db(), d);
         par.WritedbParam(u"CODSEZ"_s, u"STRING"_s, u"S99"_s);
-        const QByteArray k = CifraturaSede::chiave();
+        // The verb reads the key from the user's settings, as the program does.
+        const QByteArray k = CifraturaSede::chiave(Impostazioni::utente());
         par.WritedbParam(u"FtpHost"_s, u"String"_s,
                          CifraturaSede::codifica(u"ftp://127.0.0.1:"_s +
                                                      QString::number(muto.porta) + u'/',
@@ -476,7 +477,7 @@ private slots:
         DialoghiScriptati d2;
         d2.risposte = {true, false};
         InvioSede invio(d2);
-        PacchettoSede pacchetto(p.dm(), d2, invio);
+        PacchettoSede pacchetto(p.dm(), d2, invio, p.impostazioni());
         QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::Creato);
         const QStringList m = d2.testi(u"messaggio"_s);
         QVERIFY(!m.isEmpty());
@@ -492,7 +493,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         auto* invio = finestra.findChild<InvioSede*>();
         QVERIFY(invio);

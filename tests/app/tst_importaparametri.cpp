@@ -325,7 +325,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         finestra.show();
         d.azzera();
@@ -356,7 +356,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         finestra.show();
         d.azzera();

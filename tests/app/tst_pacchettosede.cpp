@@ -136,8 +136,10 @@ class TestPacchettoSede : public QObject
     std::unique_ptr<PostazioneTest> m_p;
     DialoghiScriptati m_dlg;
 
-    // Marks set on some rows of the three tables, credentials and destination enciphered.
-    void prepara(const QString& destinazione, const QString& password = kPassword)
+    // Marks set on some rows of the three tables, credentials and destination enciphered
+    // with the key of the workstation's settings (`chiave` there when given).
+    void prepara(const QString& destinazione, const QString& password = kPassword,
+                 const QString& chiave = {})
     {
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
@@ -150,7 +152,9 @@ class TestPacchettoSede : public QObject
         Sql::eseguiDiretto(db, u"insert into visticonf (idsocio, anno, flagvariato) "
                                u"values (1,'2026',1)"_s);
         Parametri par(db, m_dlg);
-        const QByteArray k = CifraturaSede::chiave();
+        if (!chiave.isEmpty())
+            m_p->impostazioni().apri().setValue(u"Sede/ChiaveCifratura"_s, chiave);
+        const QByteArray k = CifraturaSede::chiave(m_p->impostazioni());
         par.WritedbParam(u"FtpUser"_s, u"String"_s, CifraturaSede::codifica(kUtente, k));
         par.WritedbParam(u"FtpPWD"_s, u"String"_s, CifraturaSede::codifica(password, k));
         par.WritedbParam(u"FtpHost"_s, u"String"_s, CifraturaSede::codifica(destinazione, k));
@@ -180,13 +184,32 @@ private slots:
     void cifraturaGiroCompleto()
     {
         QFETCH(QString, testo);
-        const QByteArray k = CifraturaSede::chiave();
-        QCOMPARE(k, QByteArray("QUERCIAFILOVENTO"));
+        const QByteArray k = CifraturaSede::byteDaTesto(CifraturaSede::ChiavePredefinita);
         const QString cifrato = CifraturaSede::codifica(testo, k);
         QCOMPARE(cifrato.size(), testo.size());
         if (!testo.isEmpty())
             QVERIFY(cifrato != testo);
         QCOMPARE(CifraturaSede::decodifica(cifrato, k), testo);
+    }
+
+    // The key of the settings given; without one, or with an empty one, the head office's own.
+    void chiaveDalleImpostazioni_data()
+    {
+        QTest::addColumn<QVariant>("impostata");
+        QTest::addColumn<QByteArray>("attesa");
+        QTest::newRow("assente") << QVariant() << QByteArray("QUERCIAFILOVENTO");
+        QTest::newRow("vuota") << QVariant(QString()) << QByteArray("QUERCIAFILOVENTO");
+        QTest::newRow("propria") << QVariant(u"Pròva"_s) << QByteArray("Pr\xf2va");
+    }
+    void chiaveDalleImpostazioni()
+    {
+        QFETCH(QVariant, impostata);
+        QFETCH(QByteArray, attesa);
+        QTemporaryDir dir;
+        const Impostazioni impostazioni = Impostazioni::file(dir.filePath(u"prova.conf"_s));
+        if (impostata.isValid())
+            impostazioni.apri().setValue(u"Sede/ChiaveCifratura"_s, impostata);
+        QCOMPARE(CifraturaSede::chiave(impostazioni), attesa);
     }
 
     void cifraturaByte()
@@ -239,7 +262,7 @@ private slots:
         prepara(u"file:///dev/null"_s);
         m_dlg.risposte = {false};
         InvioSede invio(m_dlg);
-        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::Annullato);
         QCOMPARE(m_dlg.eventi.size(), 1);
         QCOMPARE(m_dlg.eventi.at(0).testo,
@@ -258,7 +281,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_p->dm().percorso(u"S99XSEDE.ZIP"_s)));
         m_dlg.risposte = {true};
         InvioSede invio(m_dlg);
-        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::ErroreArchivio);
         QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{PacchettoSede::TestoErroreZip});
         QCOMPARE(marcati(m_p->db()), 4);
@@ -273,7 +296,7 @@ private slots:
         QVERIFY(pendente.exec(u"select * from ateco2007"_s) && pendente.next());
         m_dlg.risposte = {true, false};
         InvioSede invio(m_dlg);
-        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         int aggiornamenti = 0;
         pacchetto.aggiorna = [&] { ++aggiornamenti; };
         QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::Creato);
@@ -387,7 +410,7 @@ private slots:
         prepara(destinazione, password);
         m_dlg.risposte = {true, true};
         InvioSede invio(m_dlg);
-        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         QList<double> percentuali;
         connect(&invio, &InvioSede::avanzamento, this, [&](double p) { percentuali << p; });
         QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::InvioAvviato);
@@ -430,7 +453,7 @@ private slots:
         prepara(u"ftp://127.0.0.1:"_s + QString::number(muta.porta) + u'/');
         m_dlg.risposte = {true, true};
         InvioSede invio(m_dlg);
-        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::InvioAvviato);
         QVERIFY(invio.inCorso());
         QTest::qWait(300);
@@ -473,7 +496,7 @@ private slots:
         int rilasci = 0;
         int aggiornamenti = 0;
         PreparazioneFilePerSede(
-            &genitore, m_p->dm(), m_dlg, invio, datiSys, [&] { ++rilasci; },
+            &genitore, m_p->dm(), m_dlg, invio, m_p->impostazioni(), datiSys, [&] { ++rilasci; },
             [&] { ++aggiornamenti; });
         QCOMPARE(rilasci, 1);
         QCOMPARE(aggiornamenti, 1);
@@ -494,7 +517,7 @@ private slots:
     void dalMenuPrincipale()
     {
         prepara(u"file:///dev/null"_s);
-        TFSoci f(m_p->dm(), m_dlg);
+        TFSoci f(m_p->dm(), m_dlg, m_p->impostazioni());
         QVERIFY(f.avvia());
         m_dlg.azzera();
         auto segnati = [&f] {
@@ -526,7 +549,7 @@ private slots:
         m_dlg.risposte = {true, true};
         InvioSede invio(m_dlg);
         invio.setProgramma(cartella() + u"/non-esiste/curl"_s);
-        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio);
+        PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         QCOMPARE(pacchetto.esegui(QString(), u"S99"_s), PacchettoSede::Esito::InvioNonAvviato);
         QCOMPARE(m_dlg.testi(u"errore"_s).size(), 1);
         QVERIFY(!m_dlg.testi(u"errore"_s).first().isEmpty());

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/Impostazioni.h"
 #include "data/UdmSoci.h"
 
 #include <QTemporaryDir>
 #include <memory>
 
 // A fresh workstation folder in a temporary directory, made by the same code as
-// `corvalesi-admin nuova-postazione`, with its data module open; removed afterwards.
+// `corvalesi-admin nuova-postazione`, with its data module open, and per-user settings of its
+// own in a file beside it; removed afterwards.
 class PostazioneTest
 {
 public:
@@ -15,6 +17,10 @@ public:
     TDMSoci& dm() { return *m_dm; }
     QSqlDatabase db() { return m_dm->soci(); }
     bool ok() const { return m_ok; }
+    Impostazioni impostazioni() const
+    {
+        return Impostazioni::file(m_dir.filePath(QStringLiteral("impostazioni.conf")));
+    }
     const QString& errore() const { return m_errore; }
 
 private:

@@ -25,7 +25,7 @@ private slots:
         PostazioneTest p;
         QVERIFY(p.ok());
         DialoghiScriptati dlg;
-        TFSoci main(p.dm(), dlg);
+        TFSoci main(p.dm(), dlg, p.impostazioni());
         QVERIFY(main.avvia());
         auto* nuovo = main.findChild<QPushButton*>(u"BitBtnNewRec"_s);
         auto* modifica = main.findChild<QPushButton*>(u"BitBtnEditRec"_s);

@@ -9,14 +9,11 @@
 #include "receipts/ArchivioRicevute.h"
 
 #include <QDate>
-#include <QSettings>
-#include <QTemporaryDir>
 
 // A workstation of the current year with its fee schedule loaded, a section code, the
-// scripted dialog service, and the user's settings redirected to a temporary folder.
+// scripted dialog service, and per-user settings of its own (the receipt counter).
 struct BancoRicevute
 {
-    QTemporaryDir impostazioni;
     PostazioneTest p{QDate::currentDate().year()};
     DialoghiScriptati d;
     Parametri par{p.db(), d};
@@ -24,8 +21,6 @@ struct BancoRicevute
 
     BancoRicevute()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, impostazioni.path());
         const QString anno = QString::number(QDate::currentDate().year());
         dati.AnnoSoc = anno;
         dati.AnnoCorr = anno;

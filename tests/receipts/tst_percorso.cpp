@@ -29,7 +29,7 @@ private slots:
         BancoRicevute b;
         QWidget principale;
         TFAnagrafica anagrafica(b.p.dm(), b.d, b.dati);
-        ServizioRicevute ricevute(b.p.dm(), b.d, b.dati, &principale);
+        ServizioRicevute ricevute(b.p.dm(), b.d, b.dati, b.p.impostazioni(), &principale);
         connect(&anagrafica, &TFAnagrafica::richiestaRicevute, &ricevute,
                 &ServizioRicevute::apriRicevute);
         connect(&anagrafica, &TFAnagrafica::richiestaNuovaRicevuta, &ricevute,
@@ -37,7 +37,7 @@ private slots:
         QStringList ordine;
         connect(&anagrafica, &TFAnagrafica::richiestaStampaScheda, this,
                 [&](int id) { ordine << u"scheda "_s + QString::number(id); });
-        ContatoreRicevute::scrivi(30);
+        ContatoreRicevute::scrivi(b.p.impostazioni(), 30);
 
         // A new firm of type 3, saved with "Salva e S&tampa".
         anagrafica.PreparaNuovo();
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(titolo, u"Ricevuta per Nuova Ditta Srl"_s);
         QVERIFY(qa);
         QCOMPARE(quota, *Importo::daTesto(u"290,00"_s));
-        QCOMPARE(ContatoreRicevute::leggi(), 31);
+        QCOMPARE(ContatoreRicevute::leggi(b.p.impostazioni()), 31);
         const auto r =
             ArchivioRicevute::cerca(b.p.db(), codice, u"31"_s, b.dati.AnnoSoc, b.dati.CodSez);
         QVERIFY(r);

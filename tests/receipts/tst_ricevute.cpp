@@ -25,7 +25,7 @@ Importo eur(const QString& t)
 struct Editor
 {
     BancoRicevute b;
-    TFRicevute ed{b.p.dm(), b.d, b.dati};
+    TFRicevute ed{b.p.dm(), b.d, b.dati, b.p.impostazioni()};
 
     explicit Editor(int tipo = 2)
     {

@@ -20,7 +20,7 @@ namespace {
 struct Selezione
 {
     BancoRicevute b;
-    TFSelRic sel{b.p.dm(), b.d, b.dati};
+    TFSelRic sel{b.p.dm(), b.d, b.dati, b.p.impostazioni()};
     // What the test does with the receipt editor when it opens (default: close it).
     std::function<int(TFRicevute&)> sulEditor;
 
@@ -55,18 +55,17 @@ private slots:
     void contatoreSenzaValore()
     {
         BancoRicevute b;
-        QCOMPARE(ContatoreRicevute::leggi(), 0);
-        QSettings(u"SOVERANI"_s, u"TERMADA"_s).setValue(u"NumRicevuta"_s, u"abc"_s);
-        QCOMPARE(ContatoreRicevute::leggi(), 0);
-        ContatoreRicevute::scrivi(120);
-        QCOMPARE(QSettings(u"SOVERANI"_s, u"TERMADA"_s).value(u"NumRicevuta"_s).toString(),
-                 u"120"_s);
+        QCOMPARE(ContatoreRicevute::leggi(b.p.impostazioni()), 0);
+        b.p.impostazioni().apri().setValue(u"NumRicevuta"_s, u"abc"_s);
+        QCOMPARE(ContatoreRicevute::leggi(b.p.impostazioni()), 0);
+        ContatoreRicevute::scrivi(b.p.impostazioni(), 120);
+        QCOMPARE(b.p.impostazioni().apri().value(u"NumRicevuta"_s).toString(), u"120"_s);
     }
 
     void socioSenzaRicevute()
     {
         Selezione s;
-        ContatoreRicevute::scrivi(41);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 41);
         QString numero, data;
         bool qa = true;
         s.sulEditor = [&](TFRicevute& ed) {
@@ -83,7 +82,7 @@ private slots:
         QCOMPARE(data, QDate::currentDate().toString(u"ddMMyyyy"_s));
         QVERIFY(!qa);
         QCOMPARE(s.numeri(), QStringList{u"42"_s});
-        QCOMPARE(ContatoreRicevute::leggi(), 42);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 42);
         QCOMPARE(s.sel.editor().windowTitle(), u"Ricevuta per Ferramenta Esempio S.n.c."_s);
     }
 
@@ -106,10 +105,10 @@ private slots:
     {
         Selezione s;
         s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
-        ContatoreRicevute::scrivi(120);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 120);
         // Closing the editor without saving leaves the counter alone.
         s.sel.BtnNuovaRicClick();
-        QCOMPARE(ContatoreRicevute::leggi(), 120);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 120);
         QCOMPARE(s.sel.editor().Numero(), u"121"_s);
 
         s.sulEditor = [](TFRicevute& ed) {
@@ -119,14 +118,14 @@ private slots:
             return ed.result();
         };
         s.sel.BtnNuovaRicClick();
-        QCOMPARE(ContatoreRicevute::leggi(), 57);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 57);
         QCOMPARE(s.numeri(), (QStringList{u"57"_s, u"3"_s}));
 
         // A reused number stores nothing and leaves the counter as it was.
         s.b.d.azzera();
         s.sel.BtnNuovaRicClick();
         QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{MsgNumeroUsato});
-        QCOMPARE(ContatoreRicevute::leggi(), 57);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 57);
         QCOMPARE(s.b.contaRicevute(), 2);
     }
 
@@ -143,7 +142,7 @@ private slots:
         QFETCH(QString, proposto);
         Selezione s;
         s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
-        ContatoreRicevute::scrivi(contatore);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), contatore);
         s.sel.BtnNuovaRicClick();
         QCOMPARE(s.sel.editor().Numero(), proposto);
         QCOMPARE(s.b.d.testi(u"messaggio"_s),
@@ -155,12 +154,12 @@ private slots:
         // The counter is on disk as soon as the receipt is, before its preview: a program
         // killed with the preview open does not propose the same number again.
         Selezione s;
-        ContatoreRicevute::scrivi(70);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 70);
         int suDisco = -1;
         s.sulEditor = [&](TFRicevute& ed) {
             ed.ImpostaQuotaAss(true);
             Selezione::stampa(ed);
-            suDisco = QSettings(u"SOVERANI"_s, u"TERMADA"_s).value(u"NumRicevuta"_s).toInt();
+            suDisco = s.b.p.impostazioni().apri().value(u"NumRicevuta"_s).toInt();
             return ed.result();
         };
         s.sel.NuovaRicevuta(QString());
@@ -171,10 +170,10 @@ private slots:
     void contatoreNonScrivibile()
     {
         Selezione s;
-        ContatoreRicevute::scrivi(70);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 70);
         // Where the settings file should be written stands a folder: the write fails, as in
         // a read-only settings folder or on a full disk.
-        const QString file = QSettings(u"SOVERANI"_s, u"TERMADA"_s).fileName();
+        const QString file = s.b.p.impostazioni().apri().fileName();
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file));
         s.sulEditor = [&](TFRicevute& ed) {
@@ -194,7 +193,7 @@ private slots:
         // Once the folder is writable again the same receipt saves.
         // Deleting the file above took the counter with it: it is put back as it was.
         QVERIFY(QDir(file).removeRecursively());
-        ContatoreRicevute::scrivi(70);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 70);
         s.b.d.azzera();
         s.sulEditor = [](TFRicevute& ed) {
             Selezione::stampa(ed);
@@ -203,7 +202,7 @@ private slots:
         s.sel.NuovaRicevuta(u"QA"_s);
         QCOMPARE(s.sel.editor().Numero(), u"71"_s);
         QCOMPARE(s.b.contaRicevute(), 1);
-        QCOMPARE(ContatoreRicevute::leggi(), 71);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 71);
     }
 
     void dueCopieDelProgramma()
@@ -213,9 +212,9 @@ private slots:
         s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
         TDMSoci altro(s.b.p.cartella());
         QVERIFY(altro.apriSoci());
-        TFSelRic sel2(altro, s.b.d, s.b.dati);
+        TFSelRic sel2(altro, s.b.d, s.b.dati, s.b.p.impostazioni());
         sel2.impostaSocio({8, u"Alimentari Due S.r.l."_s, 3});
-        ContatoreRicevute::scrivi(10);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 10);
 
         // Both copies propose 11; the second saves first.
         QString proposto;
@@ -235,7 +234,7 @@ private slots:
         QCOMPARE(Sql::valore(s.b.p.db(),
                              u"select count(*) from ricevute where NumRicev='11'"_s).toInt(),
                  1);
-        QCOMPARE(ContatoreRicevute::leggi(), 11);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 11);
     }
 
     void ordineTestuale()
@@ -292,12 +291,12 @@ private slots:
             Selezione::stampa(ed);
             return ed.result();
         };
-        ContatoreRicevute::scrivi(200);
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 200);
         s.sel.selezionaRiga(0);
         s.sel.ApriRicevutaCorrente();
         QVERIFY(sola);
         QVERIFY(s.sel.editor().Salvata);
-        QCOMPARE(ContatoreRicevute::leggi(), 200);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 200);
         QCOMPARE(s.sel.righe().first().quotastraord, *Importo::daTesto(u"9,00"_s));
     }
 };

@@ -169,7 +169,7 @@ private slots:
                     u"insert into soci (IDSocio, Ditta, Via, Num, CAP, Comune, Prov, PIva, "
                     "TipoSocio, FlagAttivo) values (7, 'Ferramenta Esempio S.n.c.', 'Via "
                     "Garibaldi', '12', '00019', 'Tivoli', 'RM', '01234567897', 2, 1)"_s);
-        TFRicevute ed(b.p.dm(), b.d, b.dati);
+        TFRicevute ed(b.p.dm(), b.d, b.dati, b.p.impostazioni());
         ed.CodSocio = 7;
         ed.TipoSocio = 2;
         ed.NuovaRic = true;
@@ -199,7 +199,7 @@ private slots:
                     u"insert into soci (IDSocio, Ditta, Via, Num, CAP, Comune, Prov, PIva, "
                     "TipoSocio, FlagAttivo) values (7, 'Ferramenta Esempio S.n.c.', 'Via "
                     "Garibaldi', '12', '00019', 'Tivoli', 'RM', '01234567897', 2, 1)"_s);
-        TFRicevute ed(b.p.dm(), b.d, b.dati);
+        TFRicevute ed(b.p.dm(), b.d, b.dati, b.p.impostazioni());
         ed.CodSocio = 7;
         ed.TipoSocio = 2;
         ed.NuovaRic = true;

@@ -175,7 +175,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        TFSoci finestra(p.dm(), d);
+        TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         d.azzera();
         const std::pair<QString, QString> voci[] = {{u"SenzaQuota1"_s, u"Associati senza quota"_s},
