@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -105,11 +104,7 @@ struct ImpostazioniDiProva
 {
     QTemporaryDir dir;
     ImpostazioniDiProva() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path()); }
-    ~ImpostazioniDiProva()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
+    ~ImpostazioniDiProva() { Registro::ripristinaImpostazioni(); }
 };
 
 // Listens on 127.0.0.1 and never answers: a server that has stopped.

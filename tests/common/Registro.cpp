@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -25,15 +27,50 @@ int aggiungi(const char* nome, Fabbrica f)
     return int(voci().size());
 }
 
+namespace {
+QString& cartellaUtente()
+{
+    static QString c;
+    return c;
+}
+QString& cartellaProva()
+{
+    static QString c;
+    return c;
+}
+} // namespace
+
+QString cartellaImpostazioniUtente()
+{
+    return cartellaUtente();
+}
+
+QString cartellaImpostazioni()
+{
+    return cartellaProva();
+}
+
+void ripristinaImpostazioni()
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, cartellaProva());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, cartellaProva());
+}
+
 int eseguiTutti(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    // Windows remember their geometry in the user's settings: tests keep theirs apart.
+    // No test reads or writes the user's own settings (window geometry, receipt counter,
+    // the package's key): before anything opens them, this run gets a folder of its own,
+    // and so do the programs the tests start, which inherit the environment.
+    cartellaUtente() = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QTemporaryDir impostazioni;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, impostazioni.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, impostazioni.path());
+    if (!impostazioni.isValid())
+        qFatal("no temporary folder for the settings: %s", qPrintable(impostazioni.errorString()));
+    cartellaProva() = impostazioni.path();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(cartellaProva()));
+    ripristinaImpostazioni();
+    QApplication app(argc, argv);
     QTranslator traduzione;
     if (traduzione.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
