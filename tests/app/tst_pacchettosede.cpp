@@ -113,20 +113,50 @@ int conta(const QSqlDatabase& db, const QString& sql)
     return Sql::valore(db, sql).toInt();
 }
 
-// Every process's command line, one text each.
-QStringList righeDiComando()
+// A stand-in for the transfer tool, first on PATH while it lives. It writes its arguments (one
+// a line) and its standard input to files, waits for the test's word, and ends with the
+// chosen exit code, after an error line in the tool's form when that is not 0.
+struct CurlFinto
 {
-    QStringList righe;
-    const auto voci = QDir(u"/proc"_s).entryList({}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : voci) {
-        if (pid.toInt() <= 0)
-            continue;
-        QByteArray c = contenuto(u"/proc/"_s + pid + u"/cmdline"_s);
-        c.replace('\0', ' ');
-        righe << QString::fromUtf8(c);
+    QTemporaryDir dir;
+    const QByteArray pathPrima = qgetenv("PATH");
+
+    explicit CurlFinto(int codice)
+    {
+        QByteArray script = R"(#!/bin/sh
+d='@CARTELLA@'
+printf '%s\n' "$@" > "$d/argomenti"
+cat > "$d/ingresso"
+n=0
+while [ ! -e "$d/via" ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done
+[ @CODICE@ -eq 0 ] || echo 'curl: (@CODICE@) finto' >&2
+exit @CODICE@
+)";
+        const QByteArray d = QFile::encodeName(dir.path());
+        script.replace("@CARTELLA@", d).replace("@CODICE@", QByteArray::number(codice));
+        QFile f(programma());
+        if (!f.open(QIODevice::WriteOnly) || f.write(script) != script.size())
+            qFatal("stand-in not written");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QByteArray(d + ':' + pathPrima));
     }
-    return righe;
-}
+    ~CurlFinto() { qputenv("PATH", pathPrima); }
+
+    QString programma() const { return dir.filePath(u"curl"_s); }
+    // Lets the stand-in end.
+    void lascia() const
+    {
+        QFile f(dir.filePath(u"via"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList argomenti() const
+    {
+        return QString::fromUtf8(contenuto(dir.filePath(u"argomenti"_s)))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+    QByteArray ingresso() const { return contenuto(dir.filePath(u"ingresso"_s)); }
+};
 } // namespace
 
 class TestPacchettoSede : public QObject
@@ -445,27 +475,28 @@ private slots:
         }
     }
 
-    // While the tool waits on a silent server: no command line holds the password, and a
-    // second package is refused before anything is built.
-    void passwordFuoriDallaRigaDiComando()
+    // What the tool is given: archive and destination on its command line, the credentials,
+    // deciphered with the key of the settings the package was given, only on its standard
+    // input. While it runs a second package is refused before anything is built; its exit
+    // code and error line make the message.
+    void strumentoSostituito_data()
     {
-        Presa muta(true);
-        prepara(u"ftp://127.0.0.1:"_s + QString::number(muta.porta) + u'/');
+        QTest::addColumn<int>("codice");
+        QTest::newRow("riuscito") << 0;
+        QTest::newRow("credenziali rifiutate") << 67;
+    }
+    void strumentoSostituito()
+    {
+        QFETCH(int, codice);
+        const CurlFinto curl(codice);
+        const QString destinazione = u"ftp://sede.example.invalid/arrivi/"_s;
+        prepara(destinazione, kPassword, u"Chiave pròpria"_s);
         m_dlg.risposte = {true, true};
         InvioSede invio(m_dlg);
+        QCOMPARE(invio.programma(), curl.programma());
         PacchettoSede pacchetto(m_p->dm(), m_dlg, invio, m_p->impostazioni());
         QCOMPARE(pacchetto.esegui(u"C01"_s, u"S99"_s), PacchettoSede::Esito::InvioAvviato);
         QVERIFY(invio.inCorso());
-        QTest::qWait(300);
-        const QStringList righe = righeDiComando();
-        const QString archivio = m_p->dm().percorso(u"C01XSEDE.ZIP"_s);
-        bool trovato = false;
-        for (const QString& r : righe) {
-            trovato = trovato || (r.contains(archivio) && r.contains(u"-K"_s));
-            QVERIFY2(!r.contains(kPassword) && !r.contains(u"eto 42"_s), qPrintable(r));
-            QVERIFY2(!r.contains(kUtente + u':'), qPrintable(r));
-        }
-        QVERIFY(trovato);
 
         Sql::eseguiDiretto(m_p->db(), u"update soci set flagvariato=1 where idsocio=2"_s);
         m_dlg.azzera();
@@ -475,11 +506,29 @@ private slots:
         QCOMPARE(marcati(m_p->db()), 1);
 
         m_dlg.azzera();
-        invio.interrompi();
-        QVERIFY(invio.attendi(10000));
-        QCOMPARE(m_dlg.testi(u"messaggio"_s), QStringList{invio.testoFallito()});
-        QVERIFY(m_dlg.testi(u"messaggio"_s)[0].startsWith(InvioSede::TestoFallito));
-        QVERIFY(QFile::exists(invio.conservato()));
+        curl.lascia();
+        QVERIFY(invio.attendi(60000));
+        QCOMPARE(invio.codiceUscita(), codice);
+        const QString archivio = m_p->dm().percorso(u"C01XSEDE.ZIP"_s);
+        QCOMPARE(curl.argomenti(),
+                 (QStringList{u"-K"_s, u"-"_s, u"--fail"_s, u"--progress-bar"_s,
+                              u"--connect-timeout"_s, u"60"_s, u"--speed-limit"_s, u"1"_s,
+                              u"--speed-time"_s, u"60"_s, u"-T"_s, archivio, destinazione}));
+        QCOMPARE(curl.ingresso(), QByteArray("user = \"sezione:Se\\\"gr\\\\eto 42\"\n"));
+
+        const QStringList messaggi = m_dlg.testi(u"messaggio"_s);
+        if (codice == 0) {
+            QCOMPARE(messaggi, QStringList{InvioSede::TestoRiuscito});
+            QVERIFY(QFile::exists(archivio));
+        } else {
+            QCOMPARE(messaggi, QStringList{invio.testoFallito()});
+            QVERIFY2(messaggi[0].startsWith(InvioSede::TestoFallito +
+                                            u"\nCausa: il server della sede ha rifiutato nome "
+                                            u"utente o password.\ncurl: (67) finto\n"_s),
+                     qPrintable(messaggi[0]));
+            QVERIFY(!QFile::exists(archivio));
+            QVERIFY(QFile::exists(invio.conservato()));
+        }
     }
 
     // The window follows the build and then the upload, which it can stop.
