@@ -12,7 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato)
 {
     QuerySoci q;
-    q.istruzione = u"select * from soci"_s;
     switch (stato) {
     case StatoSoci::Attivi:
         q.filtro = u"Flagattivo=true"_s;
@@ -23,8 +22,6 @@ QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato)
     case StatoSoci::Tutti:
         break;
     }
-    if (!q.filtro.isEmpty())
-        q.istruzione += u" where "_s + q.filtro;
     switch (ordine) {
     case OrdineSoci::Ditta:
         q.colonna = u"ditta"_s;
@@ -39,7 +36,6 @@ QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato)
         q.etichetta = u"Ricerca Cod.Socio"_s;
         break;
     }
-    q.istruzione += u" order by "_s + q.colonna;
     return q;
 }
 

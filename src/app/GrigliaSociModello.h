@@ -22,15 +22,15 @@ enum class StatoSoci
     Tutti = 2
 };
 
+// The member list of the two choices: which members, in which order.
 struct QuerySoci
 {
-    QString istruzione; // the statement as the list is defined ("select * from soci ...")
-    QString filtro;     // its where clause without "where", empty for every member
-    QString colonna;    // the ordering column
-    QString etichetta;  // text of the search label
+    QString filtro;    // the where clause without "where", empty for every member
+    QString colonna;   // the ordering column
+    QString etichetta; // text of the search label
 };
 
-// `CambiaQuery`'s statement for the two choices.
+// `CambiaQuery`'s list for the two choices.
 QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato);
 
 // The member grid's rows, read-only. It never holds the whole list: the row count comes from

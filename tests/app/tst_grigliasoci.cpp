@@ -77,45 +77,44 @@ class TestGrigliaSoci : public QObject
 {
     Q_OBJECT
 private slots:
-    void istruzioni_data()
+    // The window's two choices: the members listed, in their order, and the search label.
+    void sceltaDellaFinestra_data()
     {
         QTest::addColumn<int>("ordine");
         QTest::addColumn<int>("stato");
-        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<qint64>>("attesi");
         QTest::addColumn<QString>("etichetta");
-        const QString base = u"select * from soci"_s;
-        const QString w[] = {u" where Flagattivo=true"_s, u" where Flagattivo=false"_s, QString()};
-        const QString o[] = {u" order by ditta"_s, u" order by nomecognome"_s,
-                             u" order by idsocio"_s};
-        const QString e[] = {u"Ricerca Ditta"_s, u"Ricerca Nome"_s, u"Ricerca Cod.Socio"_s};
-        const char* no[] = {"Ditta", "Nome", "Codice"};
-        const char* ns[] = {"Attivi", "Non Attivi", "Tutti"};
-        for (int s = 0; s < 3; ++s)
-            for (int oo = 0; oo < 3; ++oo)
-                QTest::addRow("%s, %s", ns[s], no[oo]) << oo << s << base + w[s] + o[oo] << e[oo];
+        const QString ditta = u"Ricerca Ditta"_s;
+        const QString nome = u"Ricerca Nome"_s;
+        const QString codice = u"Ricerca Cod.Socio"_s;
+        using L = QList<qint64>;
+        QTest::newRow("Attivi, Ditta") << 0 << 0 << L{30, 5, 1, 7, 12, 3} << ditta;
+        QTest::newRow("Attivi, Nome") << 1 << 0 << L{30, 1, 5, 12, 7, 3} << nome;
+        QTest::newRow("Attivi, Codice") << 2 << 0 << L{1, 3, 5, 7, 12, 30} << codice;
+        QTest::newRow("Non Attivi, Ditta") << 0 << 1 << L{25, 20} << ditta;
+        QTest::newRow("Non Attivi, Nome") << 1 << 1 << L{20, 25} << nome;
+        QTest::newRow("Non Attivi, Codice") << 2 << 1 << L{20, 25} << codice;
+        QTest::newRow("Tutti, Ditta") << 0 << 2 << L{30, 5, 1, 7, 12, 3, 25, 20} << ditta;
+        QTest::newRow("Tutti, Nome") << 1 << 2 << L{30, 1, 5, 20, 12, 7, 25, 3} << nome;
+        QTest::newRow("Tutti, Codice") << 2 << 2 << L{1, 3, 5, 7, 12, 20, 25, 30} << codice;
     }
-    void istruzioni()
+    void sceltaDellaFinestra()
     {
         QFETCH(int, ordine);
         QFETCH(int, stato);
-        QFETCH(QString, sql);
+        QFETCH(QList<qint64>, attesi);
         QFETCH(QString, etichetta);
-        const QuerySoci q = ComponiQuerySoci(OrdineSoci(ordine), StatoSoci(stato));
-        QCOMPARE(q.istruzione, sql);
-        QCOMPARE(q.etichetta, etichetta);
-
-        // The same through the window's two choices.
         PostazioneTest p;
         QVERIFY(p.ok());
         riempi(p.db());
         DialoghiScriptati d;
         TFSoci f(p.dm(), d, p.impostazioni());
         QVERIFY(f.avvia());
-        QCOMPARE(f.modello().query().istruzione,
-                 u"select * from soci where Flagattivo=true order by ditta"_s);
+        QCOMPARE(codici(f.modello()), (QList<qint64>{30, 5, 1, 7, 12, 3}));
+        QCOMPARE(f.findChild<QLabel*>(u"LbCerca"_s)->text(), u"Ricerca Ditta"_s);
         scegli(f, "RGStatoSoci", stato);
         scegli(f, "RadioGroup1", ordine);
-        QCOMPARE(f.modello().query().istruzione, sql);
+        QCOMPARE(codici(f.modello()), attesi);
         QCOMPARE(f.findChild<QLabel*>(u"LbCerca"_s)->text(), etichetta);
         QCOMPARE(f.griglia()->currentIndex().row(), 0);
         QVERIFY(d.eventi.isEmpty());
