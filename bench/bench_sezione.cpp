@@ -15,6 +15,7 @@
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Dialoghi.h"
+#include "data/Impostazioni.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
@@ -41,6 +42,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -597,7 +599,7 @@ void BM_Pacchetto(benchmark::State& state)
             TDMSoci dm(cartella);
             dm.apriSoci();
             InvioSede invio(d);
-            PacchettoSede p(dm, d, invio);
+            PacchettoSede p(dm, d, invio, Impostazioni::utente());
             QElapsedTimer c;
             // Time of each step, to tell where it goes.
             double inizio[PacchettoSede::PassiTotali + 2] = {};
@@ -1438,6 +1440,10 @@ BENCHMARK(BM_StatisticheBase)->Iterations(5)->UseRealTime()->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows and the programs started here keep their settings in a folder of the run,
+    // never in the user's own.
+    const QTemporaryDir impostazioni;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(impostazioni.path()));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
