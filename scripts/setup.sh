@@ -5,7 +5,7 @@ PACCHETTI=(cmake g++ ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-too
   libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libzint-dev
   curl zip unzip fonts-liberation fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
   poppler-utils zbar-tools python3-pyftpdlib libbenchmark-dev
-  libxlsxwriter-dev libreoffice-calc-nogui python3-openpyxl
+  libreoffice-calc-nogui python3-openpyxl
   dpkg-dev desktop-file-utils appstream shared-mime-info man-db)
 
 mancanti=()

@@ -65,7 +65,10 @@ public:
 private:
     struct Stato;
     void misura(int colonna, qsizetype larghezza);
-    void controlla(int codice);
+    // Writes a text cell in the current row; its widest line, or -1 when it is too long.
+    qsizetype cellaTesto(int colonna, QStringView valore, int stile);
+    void chiudiRiga();
+    void scarica(bool sempre);
 
     QString m_percorso;
     QString m_foglio;
@@ -74,7 +77,7 @@ private:
     std::unique_ptr<Stato> m_s;
     std::vector<qsizetype> m_larghezze;
     unsigned m_riga = 1;
-    int m_errLib = 0;
+    int m_errScrittura = 0; // errno of the first failed write of the sheet
     QString m_errTesto; // a text too long for a cell
     QString m_errore;
 };

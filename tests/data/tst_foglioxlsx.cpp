@@ -1,3 +1,4 @@
+#include "common/CelleDifficili.h"
 #include "common/Guasti.h"
 #include "common/LettoreXlsx.h"
 #include "common/Registro.h"
@@ -5,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +44,30 @@ QString scrivi(const QString& percorso, int righe = 1, int lettere = 10)
         x.fineRiga();
     }
     return x.conferma() ? QString() : x.errore();
+}
+
+// The sheet's own XML, as stored in the file.
+QByteArray foglioXml(const QString& percorso)
+{
+    QProcess p;
+    p.start(u"unzip"_s, {u"-p"_s, percorso, u"xl/worksheets/sheet1.xml"_s});
+    return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+}
+
+// A reader's view of a text cell: the format's _xHHHH_ escapes decoded (openpyxl leaves
+// them to its caller).
+QString decodifica(const QString& testo)
+{
+    static const QRegularExpression x(u"_x([0-9A-Fa-f]{4})_"_s);
+    QString r;
+    qsizetype da = 0;
+    for (auto it = x.globalMatch(testo); it.hasNext();) {
+        const auto m = it.next();
+        r += QStringView(testo).mid(da, m.capturedStart() - da);
+        r += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+        da = m.capturedEnd();
+    }
+    return r + QStringView(testo).mid(da);
 }
 
 QByteArray contenuto(const QString& percorso)
@@ -95,6 +122,83 @@ private slots:
         QCOMPARE(righe[3][5].valore.toString(), u"No"_s);
         // A very long text does not make the column wider than a screen.
         QVERIFY(letto.fogli[0].larghezze[u"A"_s].toDouble() <= 62);
+    }
+
+    // Texts and numbers a writer gets wrong easily come back exactly as written; numbers
+    // are stored in full and never in exponent form.
+    void celleDifficili()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"a.xlsx"_s);
+        QString errore;
+        QVERIFY2(CelleDifficili::Scrivi(file, &errore), qPrintable(errore));
+        FileXlsx letto;
+        QVERIFY2(LeggiXlsx(file, letto, &errore), qPrintable(errore));
+        const auto& righe = letto.fogli.value(0).righe;
+        const auto testi = CelleDifficili::Testi();
+        const auto numeri = CelleDifficili::Numeri();
+        QCOMPARE(righe.size(), 1 + testi.size() + numeri.size());
+        for (int i = 0; i < testi.size(); ++i) {
+            const CellaXlsx& c = righe[1 + i][0];
+            QVERIFY2(c.tipo == u"s"_s && decodifica(c.valore.toString()) == testi[i].letto,
+                     testi[i].nome);
+        }
+        const QByteArray xml = foglioXml(file);
+        QVERIFY(xml.endsWith("</worksheet>"));
+        static const QRegularExpression valore(u"<c r=\"([A-Z]+)(\\d+)\"[^>]*><v>([^<]*)</v>"_s);
+        QStringList scritti;
+        for (auto it = valore.globalMatch(QString::fromUtf8(xml)); it.hasNext();)
+            scritti << it.next().captured(3);
+        QStringList attesi;
+        for (const auto& n : numeri)
+            attesi << QString::fromLatin1(n.xml);
+        QCOMPARE(scritti, attesi);
+        for (int i = 0; i < numeri.size(); ++i) {
+            const CellaXlsx& c = righe[1 + testi.size() + i][numeri[i].importo ? 2 : 1];
+            QVERIFY2(c.tipo == u"n"_s && c.valore.toDouble() == numeri[i].valore, numeri[i].nome);
+            QCOMPARE(c.formato, numeri[i].importo ? u"#,##0.00"_s : u"General"_s);
+        }
+    }
+
+    // Rows of many times the writer's buffer, cells given in any order and a cell given
+    // twice (the last one counts): every row in place, the last one too.
+    void molteRighe()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"a.xlsx"_s);
+        const int righe = 30000;
+        {
+            FoglioXlsx::Scrittura x(file, u"Foglio"_s, kColonne, {});
+            QVERIFY(x.apri());
+            for (int r = 0; r < righe; ++r) {
+                x.numero(2, r);
+                x.testo(0, u"scartato"_s);
+                x.data(4, QDate(2000, 1, 1).addDays(r));
+                x.testo(0, u"riga %1 "_s.arg(r) + QString(40, u'z'));
+                x.fineRiga();
+            }
+            x.testo(1, u"senza fineRiga"_s);
+            QVERIFY2(x.conferma(), qPrintable(x.errore()));
+        }
+        FileXlsx letto;
+        QString errore;
+        QVERIFY2(LeggiXlsx(file, letto, &errore), qPrintable(errore));
+        const auto& f = letto.fogli.value(0);
+        QCOMPARE(f.righe.size(), righe + 2);
+        QCOMPARE(f.blocco, u"A2"_s);
+        for (int r : {0, 1, 12345, righe - 1}) {
+            const auto& c = f.righe[r + 1];
+            QCOMPARE(c[0].valore.toString(), u"riga %1 "_s.arg(r) + QString(40, u'z'));
+            QCOMPARE(c[1].tipo, QString());
+            QCOMPARE(c[2].valore.toInt(), r);
+            QCOMPARE(QDate::fromString(c[4].valore.toString().left(10), Qt::ISODate),
+                     QDate(2000, 1, 1).addDays(r));
+        }
+        QCOMPARE(f.righe.last()[1].valore.toString(), u"senza fineRiga"_s);
+        QCOMPARE(f.righe[0][0].grassetto, true);
+        QCOMPARE(f.righe[1][0].grassetto, false);
+        // The widest text plus two, in the sheet's own units.
+        QCOMPARE(f.larghezze[u"A"_s].toDouble(), 53.7109375);
     }
 
     // A text longer than a cell holds is refused by name, not cut.
