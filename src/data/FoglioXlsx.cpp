@@ -450,10 +450,9 @@ qsizetype Scrittura::cellaTesto(int colonna, QStringView v, int stile)
             case u'<': t += "&lt;"; break;
             case u'>': t += "&gt;"; break;
             case u'_':
-                // A typed "_x0041_" would read back as "A": its underscore is escaped.
-                if (i + 6 < n && (p[i + 1] == u'x' || p[i + 1] == u'X') && esadecimale(p[i + 2]) &&
-                    esadecimale(p[i + 3]) && esadecimale(p[i + 4]) && esadecimale(p[i + 5]) &&
-                    p[i + 6] == u'_')
+                // A typed "_x0041_" would read back as "A" (some readers take fewer digits
+                // too): the underscore before an x and a hex digit is escaped.
+                if (i + 2 < n && (p[i + 1] == u'x' || p[i + 1] == u'X') && esadecimale(p[i + 2]))
                     t += "_x005F_";
                 else
                     t += '_';
