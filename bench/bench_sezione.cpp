@@ -7,18 +7,18 @@
 
 #include "app/GrigliaSoci.h"
 #include "app/GrigliaSociModello.h"
-#include "app/InvioSede.h"
 #include "app/ImportaParametri.h"
+#include "app/InvioSede.h"
 #include "app/PacchettoSede.h"
 #include "app/VersioneDb.h"
 #include "data/CodiciFiscali.h"
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Impostazioni.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "members/ImportaSoci.h"
 #include "members/LibroSoci.h"
 #include "members/ListaAnagSoci.h"
@@ -740,7 +740,7 @@ void BM_Riferimenti(benchmark::State& state)
     DialoghiMuti d;
     TDMSoci dm(cartella);
     dm.apriSoci();
-    Parametri parametri(dm.soci(), d);
+    Parametri parametri(dm.soci());
     std::vector<double> t;
     double blocco = 0;
     for (auto _ : state) {
@@ -1305,17 +1305,16 @@ void BM_Parametri(benchmark::State& state)
         state.PauseTiming();
         const QString cartella = copia(cartellaGrande());
         {
-            DialoghiMuti d;
             TDMSoci dm(cartella);
             dm.apriSoci();
-            Parametri parametri(dm.soci(), d);
+            Parametri parametri(dm.soci());
             state.ResumeTiming();
             QElapsedTimer c, passo;
             c.start();
             passo.start();
-            QString errore;
+            ImportaParametri::Resoconto resoconto;
             const bool ok = ImportaParametri::ImportaFileParametri(
-                parametri, dm.soci(), file, &errore, [&](qint64, qint64) {
+                parametri, dm.soci(), file, &resoconto, [&](qint64, qint64) {
                     blocco = std::max(blocco, ms(passo));
                     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                     passo.restart();
@@ -1324,7 +1323,8 @@ void BM_Parametri(benchmark::State& state)
             t.push_back(c.nsecsElapsed() / 1e9);
             state.PauseTiming();
             if (!ok) {
-                state.SkipWithError(qPrintable(u"importazione non riuscita "_s + errore));
+                state.SkipWithError(
+                    qPrintable(u"importazione non riuscita "_s + resoconto.erroreDb));
                 break;
             }
         }

@@ -1,12 +1,12 @@
 #include "Avvio.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/FileInstallati.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QDate>
 #include <QDir>
@@ -116,7 +116,7 @@ bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& 
         return false;
     }
     try {
-        Parametri p(dm.soci(), dialoghi);
+        Parametri p(dm.soci());
         ContestoVersioni contesto{dm, p, dati, dialoghi, versioni};
 
         versioni.ParVersion = p.ReaddbParam(u"ParVersion"_s, u"Integer"_s, 0).toInt();

@@ -3,14 +3,14 @@
 #include "Avvio.h"
 #include "ImportaParametri.h"
 #include "InvioSede.h"
-#include "UPacchettoSede.h"
 #include "UCopieSicurezza.h"
 #include "UImportaSoci.h"
+#include "UPacchettoSede.h"
 #include "Uconfdatisez.h"
-#include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "members/UAnagrafica.h"
 #include "members/ULibroSoci.h"
 #include "members/USelListaAnag.h"
@@ -324,7 +324,7 @@ void TFSoci::CreaMenu()
     });
     sede->setObjectName(u"ScaricasuDischetto1"_s);
     QAction* manutenzione = file->addAction(u"&Manutenzione Dati Sezione"_s, this, [this] {
-        Parametri parametri(m_dm.soci(), m_dialoghi);
+        Parametri parametri(m_dm.soci());
         TFConfig finestra(DatiSys, parametri, m_dialoghi, this);
         m_dialoghi.mostraModale(finestra);
     });
@@ -590,7 +590,7 @@ bool TFSoci::eventFilter(QObject* oggetto, QEvent* evento)
 
 void TFSoci::ImportaFileParametri(const QString& file)
 {
-    Parametri parametri(m_dm.soci(), m_dialoghi);
+    Parametri parametri(m_dm.soci());
     if (ImportaParametri::Esegui(parametri, m_dm.soci(), m_dialoghi, m_dm.cartella(), file))
         chiudiSenzaChiedere();
 }

@@ -1,9 +1,9 @@
 #include "ImportaParametri.h"
 
-#include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
@@ -45,29 +45,32 @@ QStringList Righe(const QString& testo)
     return righe;
 }
 
-bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga)
+EsitoRiga ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga)
 {
     const auto r = AnalizzaRiga(riga);
     if (!r)
-        return false;
+        return EsitoRiga::NonValida;
+    bool scritta = true;
     if (r->operazione == u"I"_s) {
-        const QVariant attuale = parametri.ReaddbParam(r->chiave, r->tipo, QVariant());
-        if (attuale.typeId() == QMetaType::QString && attuale.toString() == Parametri::Err)
-            parametri.WritedbParam(r->chiave, r->tipo, r->valore);
+        if (!parametri.ReaddbParam(r->chiave, r->tipo))
+            scritta = parametri.WritedbParam(r->chiave, r->tipo, r->valore);
     } else if (r->operazione == u"U"_s) {
-        parametri.WritedbParam(r->chiave, r->tipo, r->valore);
+        scritta = parametri.WritedbParam(r->chiave, r->tipo, r->valore);
     } else {
         // Key and type are bound: a quote in the file cannot change the statement.
         Sql::esegui(db, u"delete from parametri where pname=:pname and ptype=:ptype"_s,
                     {{u":pname"_s, r->chiave}, {u":ptype"_s, r->tipo}});
     }
-    return true;
+    return scritta ? EsitoRiga::Applicata : EsitoRiga::TipoDiverso;
 }
 
 bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso,
-                          QString* erroreDb,
+                          Resoconto* resoconto,
                           const std::function<void(qint64, qint64)>& avanzamento)
 {
+    Resoconto proprio;
+    Resoconto& r = resoconto ? *resoconto : proprio;
+    r = {};
     QString testo;
     if (!TestoAnsi::leggiFile(percorso, testo))
         return false;
@@ -87,13 +90,20 @@ bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QS
                 avanzamento(i, righe.size() - 1);
             if (riga.startsWith(u';'))
                 continue;
-            if (!ImportaRigaParametro(parametri, db, riga))
+            switch (ImportaRigaParametro(parametri, db, riga)) {
+            case EsitoRiga::Applicata:
+                break;
+            case EsitoRiga::NonValida:
                 tutteValide = false;
+                break;
+            case EsitoRiga::TipoDiverso:
+                ++r.tipiDiversi;
+                break;
+            }
         }
         t.commit();
     } catch (const ErroreDb& e) {
-        if (erroreDb)
-            *erroreDb = e.testo();
+        r.erroreDb = e.testo();
         return false;
     }
     return tutteValide;
@@ -128,18 +138,21 @@ bool Esegui(Parametri& parametri, const QSqlDatabase& db, Dialoghi& dialoghi,
     if (!CopiaPrimaDi(db, cartella, u"importazione del file parametri "_s + QFileInfo(file).fileName(),
                       dialoghi))
         return false;
-    QString erroreDb;
+    Resoconto resoconto;
     bool riuscito = false;
     {
         AvanzamentoLavoro avanzamento(nullptr, u"Importazione file parametri"_s,
                                       u"Righe del file importate: %1"_s);
         Attesa attesa(dialoghi);
-        riuscito = ImportaFileParametri(parametri, db, file, &erroreDb, avanzamento.funzione());
+        riuscito = ImportaFileParametri(parametri, db, file, &resoconto, avanzamento.funzione());
     }
-    if (!erroreDb.isEmpty()) {
+    // One box for each record refused for its type, before the outcome.
+    for (int i = 0; i < resoconto.tipiDiversi; ++i)
+        dialoghi.messaggio(Parametri::ErroreTipo);
+    if (!resoconto.erroreDb.isEmpty()) {
         dialoghi.errore(u"Operazione di import non avvenuta; nessun parametro è stato "
                         u"modificato.\n\n"_s +
-                        erroreDb);
+                        resoconto.erroreDb);
         return false;
     }
     if (riuscito) {

@@ -32,15 +32,29 @@ std::optional<RecordParametro> AnalizzaRiga(const QString& riga);
 // line rather than starting an empty one.
 QStringList Righe(const QString& testo);
 
-// Applies one line; false for an invalid record (nothing applied).
-bool ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga);
+enum class EsitoRiga
+{
+    Applicata,
+    NonValida,   // nothing applied
+    TipoDiverso, // the key is stored with another type word: left alone, the import goes on
+};
+
+// Applies one line.
+EsitoRiga ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga);
+
+// What an import met besides its result, for the caller to tell the user.
+struct Resoconto
+{
+    QString erroreDb;    // the driver's text of a fault that rolled every record back
+    int tipiDiversi = 0; // records whose key is stored with another type word
+};
 
 // Imports a whole file in one transaction. False when the header is missing (nothing
 // applied), when the file cannot be read, or when any record was invalid (the valid ones are
 // applied all the same). A database error rolls every record back: false, with the driver's
-// text in *erroreDb. `avanzamento` hears (lines done, lines in all) as the work goes on.
+// text in the account. `avanzamento` hears (lines done, lines in all) as the work goes on.
 bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QString& percorso,
-                          QString* erroreDb = nullptr,
+                          Resoconto* resoconto = nullptr,
                           const std::function<void(qint64, qint64)>& avanzamento = {});
 
 // The menu command: asks, lets the user choose the file (unless `file` names one, as when

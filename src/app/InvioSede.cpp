@@ -1,7 +1,7 @@
 #include "InvioSede.h"
 
 #include "PacchettoSede.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QDateTime>
 #include <QDir>

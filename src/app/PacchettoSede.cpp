@@ -1,13 +1,13 @@
 #include "PacchettoSede.h"
 
 #include "InvioSede.h"
-#include "data/Dialoghi.h"
 #include "data/FileSicuro.h"
 #include "data/OrdineTesti.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
@@ -335,7 +335,7 @@ bool PacchettoSede::creaZip(const QString& archivio, const QString& copia, QStri
 
 bool PacchettoSede::avviaInvio()
 {
-    Parametri parametri(m_dm.soci(), m_dialoghi);
+    Parametri parametri(m_dm.soci());
     const QByteArray k = CifraturaSede::chiave(m_impostazioni);
     auto leggi = [&](const QString& chiave) {
         return CifraturaSede::decodifica(

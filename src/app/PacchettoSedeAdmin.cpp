@@ -3,10 +3,10 @@
 #include "InvioSede.h"
 #include "PacchettoSede.h"
 #include "data/BloccoPostazione.h"
-#include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QDialog>
 #include <QDir>
@@ -66,7 +66,7 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
     InvioSede invio(dialoghi);
     invio.setMostraEsito(false);
     try {
-        Parametri parametri(dm.soci(), dialoghi);
+        Parametri parametri(dm.soci());
         const QString codCst =
             parametri.ReaddbParam(u"CODCST"_s, u"String"_s, QString(u""_s)).toString();
         const QString codSez =

@@ -1,11 +1,11 @@
 #include "PrimoAvvio.h"
 
 #include "DemoSezione.h"
-#include "data/Dialoghi.h"
 #include "data/NuovaPostazione.h"
 #include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Finestra.h"
 

@@ -1,8 +1,8 @@
 #include "UCopieSicurezza.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/CopiaConAvanzamento.h"
 
 #include <QDir>

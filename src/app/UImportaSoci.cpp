@@ -1,9 +1,9 @@
 #include "UImportaSoci.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/CopiaConAvanzamento.h"
 

@@ -3,8 +3,8 @@
 #include "InvioSede.h"
 #include "PacchettoSede.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Finestra.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
 #include "data/SociSenzaQuota.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/ChiusuraEditor.h"
 #include "ui/Finestra.h"
 #include "ui/LimiteCampo.h"
@@ -96,14 +96,16 @@ bool quattroCifre(const QString& t)
 }
 } // namespace
 
-QString SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
-                            Parametri& parametri)
+QStringList SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
+                                Parametri& parametri)
 {
     if (!quattroCifre(valori.Anno))
-        return u"L'anno di competenza deve essere di quattro cifre."_s;
+        return {u"L'anno di competenza deve essere di quattro cifre."_s};
     // Four digits: comparing as text is comparing the years.
     if (valori.Anno < u"2002"_s)
-        return u"Non è consentito immettere anni precedenti al 2002 ! "_s;
+        return {u"Non è consentito immettere anni precedenti al 2002 ! "_s};
+    const QStringList tipoDiverso = {Parametri::ErroreTipo,
+                                     u"La configurazione non è stata salvata."_s};
     // All the keys in one transaction, the system data only after the commit: a locked or
     // full database leaves both the table and the printouts as they were.
     {
@@ -111,16 +113,16 @@ QString SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
         for (const CampoConfig& c : kCampi)
             if (!parametri.WritedbParam(QString::fromUtf16(c.chiave), kStringa,
                                         (valori.*c.valore).trimmed()))
-                return u"La configurazione non è stata salvata."_s;
+                return tipoDiverso;
         if (!parametri.WritedbParam(u"ANNOSOC"_s, kStringa, valori.Anno))
-            return u"La configurazione non è stata salvata."_s;
+            return tipoDiverso;
         if (valori.TestoSollecito) {
             // An emptied text goes back to the default: a letter always says something.
             const QString testo = valori.TestoSollecito->trimmed();
             if (!parametri.WritedbParam(SenzaQuota::ChiaveTestoSollecito, kStringa,
                                         testo.isEmpty() ? SenzaQuota::TestoSollecitoPredefinito
                                                         : testo))
-                return u"La configurazione non è stata salvata."_s;
+                return tipoDiverso;
         }
         t.commit();
     }
@@ -381,9 +383,10 @@ void TFConfig::Salva()
         return;
     }
     try {
-        const QString rifiuto = SalvaConfigurazione(valori(), m_dati, m_parametri);
+        const QStringList rifiuto = SalvaConfigurazione(valori(), m_dati, m_parametri);
         if (!rifiuto.isEmpty()) {
-            m_dialoghi.messaggio(rifiuto);
+            for (const QString& messaggio : rifiuto)
+                m_dialoghi.messaggio(messaggio);
             m_anno->setFocus();
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include <utility>
@@ -26,10 +27,10 @@ struct ConfigurazioneSezione
 };
 
 // Checks the year, stores the trimmed fields and the year in `dati` and in the parameters,
-// and reloads the fee schedule for the year. Returns the message to show when the year is
-// refused (nothing is then saved), else an empty text.
-QString SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
-                            Parametri& parametri);
+// and reloads the fee schedule for the year. Returns the messages to show, in order, when
+// nothing was saved (the year refused, a key stored with another type word), else none.
+QStringList SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& dati,
+                                Parametri& parametri);
 
 // "Configurazione Stazione di lavoro": shows the workstation's configuration; the year and
 // the section's and service centre's addresses can be changed and saved.

@@ -2,12 +2,12 @@
 
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Riferimenti.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/CopiaConAvanzamento.h"
@@ -72,7 +72,7 @@ bool VersioneDb::ControllaVersioneParametri(int parametriRichiesti)
     if (m_parVersion < parametriRichiesti) {
         if (m_parVersion == 500)
             m_parVersion = 600;
-        m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, m_parVersion);
+        scriviVersione(u"PARVERSION"_s, m_parVersion);
     }
     return true;
 }
@@ -114,6 +114,12 @@ bool VersioneDb::VerificaVersioneDb()
     return true;
 }
 
+void VersioneDb::scriviVersione(const QString& chiave, int versione)
+{
+    if (!m_parametri.WritedbParam(chiave, kIntero, versione))
+        m_dialoghi.messaggio(Parametri::ErroreTipo);
+}
+
 bool VersioneDb::copiaDiSicurezza()
 {
     try {
@@ -144,7 +150,7 @@ void VersioneDb::AggiornaDb541()
         // The column is already there.
     }
     try {
-        m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 500);
+        scriviVersione(u"DBVERSION"_s, 500);
     } catch (const ErroreDb&) {
         m_dialoghi.messaggio(
             u"Si è verificato un errore nella fase di aggiornamento alla versione 5.4.1!"_s +
@@ -156,7 +162,7 @@ void VersioneDb::AggiornaDb600()
 {
     Attesa attesa(m_dialoghi);
     try {
-        m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 600);
+        scriviVersione(u"DBVERSION"_s, 600);
     } catch (const ErroreDb&) {
         m_dialoghi.messaggio(
             u"Si è verificato un errore nella fase di aggiornamento alla versione 6.0.0!"_s +
@@ -188,8 +194,8 @@ bool VersioneDb::AggiornaDb611()
             respiro();
             Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
             respiro();
-            m_parametri.WritedbParam(u"DBVERSION"_s, kIntero, 611);
-            m_parametri.WritedbParam(u"PARVERSION"_s, kIntero, 610);
+            scriviVersione(u"DBVERSION"_s, 611);
+            scriviVersione(u"PARVERSION"_s, 610);
             t.commit();
             ok = true;
         } catch (const ErroreDb& e) {

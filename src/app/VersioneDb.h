@@ -79,6 +79,8 @@ public:
 
 private:
     bool copiaDiSicurezza();
+    // Writes a version key; a key stored with another type word keeps its value, told.
+    void scriviVersione(const QString& chiave, int versione);
 
     QSqlDatabase m_db;
     QString m_cartella;

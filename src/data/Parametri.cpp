@@ -1,6 +1,5 @@
 #include "Parametri.h"
 
-#include "Dialoghi.h"
 #include "Sql.h"
 
 #include <QDate>
@@ -13,6 +12,20 @@ const QString kInsert =
     u"insert into parametri (PName, PType, PValue) values (:pname, :ptype, :pvalue)"_s;
 const QString kUpdate = u"update parametri set PValue=:pvalue where pname=:paramname"_s;
 const QString kFormatoData = u"dd/MM/yyyy"_s;
+const QString kNonImpostato = u"ERR"_s;
+
+bool eData(const QString& tipo)
+{
+    const QString t = tipo.toUpper();
+    return t == u"DATE"_s || t == u"DATETIME"_s;
+}
+
+// A time part after the date is not kept. Day and month with or without their leading zero,
+// as the short date format reads.
+QDate data(const QString& testo)
+{
+    return QDate::fromString(testo.section(u' ', 0, 0), u"d/M/yyyy"_s);
+}
 } // namespace
 
 QString Parametri::testoValore(const QVariant& valore)
@@ -32,25 +45,34 @@ QString Parametri::testoValore(const QVariant& valore)
     }
 }
 
+std::optional<QString> Parametri::testoSalvato(const QString& chiave) const
+{
+    QSqlQuery q = Sql::esegui(m_db, kSelect, {{u":paramname"_s, chiave.toUpper()}});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(2).toString();
+}
+
+std::optional<QVariant> Parametri::ReaddbParam(const QString& chiave, const QString& tipo)
+{
+    const auto testo = testoSalvato(chiave);
+    if (!testo)
+        return std::nullopt;
+    if (eData(tipo))
+        return data(*testo);
+    if (*testo == kNonImpostato)
+        return std::nullopt;
+    return *testo;
+}
+
 QVariant Parametri::ReaddbParam(const QString& chiave, const QString& tipo,
                                 const QVariant& predefinito)
 {
-    QSqlQuery q = Sql::esegui(m_db, kSelect, {{u":paramname"_s, chiave.toUpper()}});
-    if (!q.next()) {
-        q.finish();
-        if (!predefinito.isNull() && WritedbParam(chiave, tipo, predefinito))
-            return predefinito;
-        return Err;
-    }
-    const QString testo = q.value(2).toString();
-    q.finish();
-    const QString t = tipo.toUpper();
-    if (t == u"DATE"_s || t == u"DATETIME"_s) {
-        // A time part after the date is not kept.
-        // Day and month with or without their leading zero, as the short date format reads.
-        return QDate::fromString(testo.section(u' ', 0, 0), u"d/M/yyyy"_s);
-    }
-    return testo;
+    if (const auto testo = testoSalvato(chiave))
+        return eData(tipo) ? QVariant(data(*testo)) : QVariant(*testo);
+    if (predefinito.isNull() || !WritedbParam(chiave, tipo, predefinito))
+        return {};
+    return predefinito;
 }
 
 bool Parametri::WritedbParam(const QString& chiave, const QString& tipo, const QVariant& valore)
@@ -66,10 +88,8 @@ bool Parametri::WritedbParam(const QString& chiave, const QString& tipo, const Q
     }
     const QString tipoSalvato = q.value(1).toString();
     q.finish();
-    if (tipoSalvato != t) {
-        m_dialoghi.messaggio(u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s);
+    if (tipoSalvato != t)
         return false;
-    }
     Sql::esegui(m_db, kUpdate, {{u":pvalue"_s, testoValore(valore)}, {u":paramname"_s, k}});
     return true;
 }

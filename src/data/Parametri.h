@@ -3,26 +3,32 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
-
-class Dialoghi;
+#include <optional>
 
 // Typed access to the configuration rows of `parametri` (key, type word, value as text).
 // Keys and type words are stored in upper case; values are passed as QVariant: a QString, an
-// integer or a QDate; a null QVariant is "no default".
+// integer or a QDate. Database faults are thrown as ErroreDb; nothing is shown from here.
 class Parametri
 {
 public:
-    Parametri(const QSqlDatabase& db, Dialoghi& dialoghi) : m_db(db), m_dialoghi(dialoghi) {}
+    explicit Parametri(const QSqlDatabase& db) : m_db(db) {}
 
-    static inline const QString Err = QStringLiteral("ERR");
+    // What the caller tells the user when a write meets a key stored with another type word.
+    static inline const QString ErroreTipo =
+        QStringLiteral("Errore di tipo in WritedbParam; contattare l'assistenza in sede");
 
-    // A "DATE"/"DATETIME" read gives a QDate; any other type the stored text. A missing key
-    // read with a default is created with it and the default is returned; with a null default
-    // the result is the text "ERR" and nothing is written.
+    // A "DATE"/"DATETIME" read gives a QDate; any other type the stored text. A missing key is
+    // created with the default, which is returned (a null default writes nothing and gives a
+    // null value).
     QVariant ReaddbParam(const QString& chiave, const QString& tipo, const QVariant& predefinito);
-    // Inserts or updates the key. A stored type word that differs from the given one is
-    // reported and the row is left alone (result false).
-    bool WritedbParam(const QString& chiave, const QString& tipo, const QVariant& valore);
+    // The same without a default: a missing key gives nothing and nothing is written. A
+    // stored text "ERR" gives nothing too: it has always read as a key not set (a year of the
+    // fee schedule holding it is skipped, an import's "insert when missing" writes over it).
+    std::optional<QVariant> ReaddbParam(const QString& chiave, const QString& tipo);
+    // Inserts or updates the key. False when the key is stored with a type word that differs
+    // from the given one: the row is left alone and the caller shows ErroreTipo.
+    [[nodiscard]] bool WritedbParam(const QString& chiave, const QString& tipo,
+                                    const QVariant& valore);
 
     // Text form of a value as stored: text unchanged, integers in decimal digits,
     // dates as dd/mm/yyyy.
@@ -31,6 +37,7 @@ public:
     const QSqlDatabase& db() const { return m_db; }
 
 private:
+    std::optional<QString> testoSalvato(const QString& chiave) const;
+
     QSqlDatabase m_db;
-    Dialoghi& m_dialoghi;
 };

@@ -61,20 +61,19 @@ void CaricaQuote(Parametri& p, TDatiSys& d)
 
     for (int y = 2003; y <= anno; ++y) {
         const QString suffisso = QString::number(y);
+        // A year without its key keeps the value of the years before.
         const auto anno_ = [&](const QString& chiave) {
-            return p.ReaddbParam(chiave + suffisso, u"STRING"_s, QVariant()).toString();
+            return p.ReaddbParam(chiave + suffisso, u"STRING"_s);
         };
         if (y <= 2014) {
-            const QString v = anno_(u"QUOTASOC"_s);
-            if (v != Parametri::Err)
-                d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = v;
+            if (const auto v = anno_(u"QUOTASOC"_s))
+                d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = v->toString();
         }
         for (const auto& c : kCampi) {
             if (y <= 2014 && eMembership(c))
                 continue;
-            const QString v = anno_(QString::fromLatin1(c.nome).toUpper());
-            if (v != Parametri::Err)
-                d.*c.campo = v;
+            if (const auto v = anno_(QString::fromLatin1(c.nome).toUpper()))
+                d.*c.campo = v->toString();
         }
     }
 }

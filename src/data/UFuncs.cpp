@@ -1,7 +1,6 @@
 #include "UFuncs.h"
 
 #include "DatiSys.h"
-#include "Dialoghi.h"
 #include "Sql.h"
 
 #include <QDateTime>
@@ -94,15 +93,13 @@ bool ScriviLog(const QString& nomeFile, const QStringList& righe, bool nuovo)
     return f.write(byte) == byte.size() && f.flush();
 }
 
-QString DescrizioneAteco(const QSqlDatabase& db, Dialoghi& dialoghi, const QString& codice)
+std::optional<QString> DescrizioneAteco(const QSqlDatabase& db, const QString& codice)
 {
     const QVariant v =
         Sql::valore(db, u"select Descrizione from Ateco2007 where sottocategoria=:psottocat"_s,
                     {{u":psottocat"_s, codice}});
-    if (!v.isValid()) {
-        dialoghi.messaggio(u"Codice ATECO non impostato o errato, verificare.."_s);
-        return {};
-    }
+    if (!v.isValid())
+        return std::nullopt;
     return v.toString();
 }
 

@@ -4,8 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
-class Dialoghi;
 struct TDatiSys;
 
 // Splits a text into a first line of at most `larghezza` characters and the rest, breaking
@@ -42,8 +42,8 @@ bool ScriviLog(const QString& nomeFile, const QString& riga, bool nuovo);
 // Several lines, each as ScriviLog writes one, with a single opening of the file.
 bool ScriviLog(const QString& nomeFile, const QStringList& righe, bool nuovo);
 
-// Description of an ATECO 2007 leaf code; an unknown or empty code is reported and gives "".
-QString DescrizioneAteco(const QSqlDatabase& db, Dialoghi& dialoghi, const QString& codice);
+// Description of an ATECO 2007 leaf code; nothing for an unknown or empty code.
+std::optional<QString> DescrizioneAteco(const QSqlDatabase& db, const QString& codice);
 
 // Text of the parameter TIPOLSA<n> / TIPATTSA<n>; empty when missing.
 QString TestoTipoLsa(const QSqlDatabase& db, int n);

@@ -1,10 +1,10 @@
 #include "ArchivioSoci.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/OrdineTesti.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QElapsedTimer>
 #include <QSqlRecord>

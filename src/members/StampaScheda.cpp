@@ -1,9 +1,9 @@
 #include "StampaScheda.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "dialoghi/Dialoghi.h"
 #include "report/Adatta.h"
 #include "report/Renderer.h"
 

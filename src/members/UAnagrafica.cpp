@@ -5,14 +5,14 @@
 #include "Ucercasocio.h"
 #include "data/CodiciFiscali.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/About.h"
 #include "ui/CampoData.h"
-#include "ui/LimiteCampo.h"
 #include "ui/ChiusuraEditor.h"
+#include "ui/LimiteCampo.h"
 #include "ui/TestoAmmesso.h"
 
 #include <QApplication>
@@ -369,7 +369,10 @@ bool TFAnagrafica::CaricaSocio(int idSocio)
         if (r.ConsensoPrivacy)
             m_gruppoConsenso->button(0)->setChecked(true);
         RGConsensoPrivacy->setVisible(ConsensoRichiesto(r.DataAdesione));
-        EDDescATECO->setText(DescrizioneAteco(m_dm.soci(), m_dialoghi, r.Ateco2007));
+        const auto descrizione = DescrizioneAteco(m_dm.soci(), r.Ateco2007);
+        if (!descrizione)
+            m_dialoghi.messaggio(u"Codice ATECO non impostato o errato, verificare.."_s);
+        EDDescATECO->setText(descrizione.value_or(QString()));
     }
     m_recSocio = RecSocioDaRiga(r);
     m_mostrata = Scheda().campi;

@@ -1,7 +1,7 @@
 #include "UAtecoFin.h"
 
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Finestra.h"
 
 #include <QAbstractItemView>

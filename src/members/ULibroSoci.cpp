@@ -2,10 +2,10 @@
 
 #include "LibroSoci.h"
 #include "StampaLibroSoci.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/CampoData.h"
 #include "ui/CopiaConAvanzamento.h"
 #include "ui/Finestra.h"

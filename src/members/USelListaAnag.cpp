@@ -1,10 +1,10 @@
 #include "USelListaAnag.h"
 
 #include "StampaListaAnag.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/CampoData.h"

@@ -1,8 +1,8 @@
 #include "Ucercasocio.h"
 
 #include "ModelloDitte.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Finestra.h"
 
 #include <QHBoxLayout>

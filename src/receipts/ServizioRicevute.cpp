@@ -3,7 +3,7 @@
 #include "URicevute.h"
 #include "USelRic.h"
 #include "data/DatiSocio.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 ServizioRicevute::ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati,
                                    const Impostazioni& impostazioni, QWidget* finestra)

@@ -2,9 +2,9 @@
 #include "ReportRicevuta.h"
 #include "URicevute.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "UListaRicev.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Importo.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
 #include "ui/Finestra.h"

@@ -2,9 +2,9 @@
 
 #include "StampaRiepVisti.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/CampoImporto.h"
 #include "ui/Finestra.h"
 

@@ -3,10 +3,10 @@
 #include "ContatoreRicevute.h"
 #include "URicevute.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/About.h"
 #include "ui/Finestra.h"
 

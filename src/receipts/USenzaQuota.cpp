@@ -1,7 +1,6 @@
 #include "USenzaQuota.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
 #include "data/Sql.h"
@@ -9,6 +8,7 @@
 #include "data/TestoAnsi.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "report/Renderer.h"
 #include "ui/CampoData.h"
 
@@ -320,7 +320,7 @@ bool TFSenzaQuota::Aggiorna()
         if (f.ancheAnnoPrecedente && m_quotePrec.anno.isEmpty()) {
             TDatiSys precedente = m_dati;
             precedente.AnnoSoc = QString::number(m_dati.AnnoSoc.toInt() - 1);
-            Parametri parametri(m_dm.soci(), m_dialoghi);
+            Parametri parametri(m_dm.soci());
             CaricaQuote(parametri, precedente);
             m_quotePrec = SenzaQuota::QuoteDa(precedente);
         }
@@ -420,7 +420,7 @@ void TFSenzaQuota::SollecitiClick()
     }
     QString testo;
     try {
-        Parametri parametri(m_dm.soci(), m_dialoghi);
+        Parametri parametri(m_dm.soci());
         testo = SenzaQuota::TestoSollecito(parametri);
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());

@@ -2,7 +2,7 @@
 
 #include "QuoteVisto.h"
 #include "RegoleRicevute.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/CampoImporto.h"
 #include "ui/Finestra.h"
 

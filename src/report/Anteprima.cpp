@@ -1,7 +1,7 @@
 #include "Anteprima.h"
 
 #include "Renderer.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "UStatistiche.h"
 
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "report/Elenco.h"
 #include "report/Renderer.h"
 

@@ -2,7 +2,7 @@
 
 #include "Finestra.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

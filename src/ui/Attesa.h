@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 // The busy cursor for the length of a computation. Keep it around work only: a window or a
 // message that waits for the clerk must not open inside its scope.

@@ -1,6 +1,6 @@
 #include "CampoImporto.h"
 
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>

@@ -1,6 +1,6 @@
 #include "ChiusuraEditor.h"
 
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 using namespace Qt::Literals::StringLiterals;
 

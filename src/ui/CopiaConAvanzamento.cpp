@@ -1,7 +1,7 @@
 #include "CopiaConAvanzamento.h"
 
 #include "Attesa.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QApplication>
 #include <QProgressDialog>

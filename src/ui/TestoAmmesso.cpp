@@ -1,7 +1,7 @@
 #include "TestoAmmesso.h"
 
-#include "data/Dialoghi.h"
 #include "data/TestoAnsi.h"
+#include "dialoghi/Dialoghi.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

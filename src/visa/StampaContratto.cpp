@@ -1,7 +1,7 @@
 // The contract's preview and PDF export from the visa management window.
 #include "ReportContratto.h"
 #include "UManVisto.h"
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 #include "report/Renderer.h"
 
 QDate TFManVisto::dataContratto() const

@@ -2,9 +2,9 @@
 #include "ReportVerbale.h"
 #include "UVerbale.h"
 #include "data/DatiSys.h"
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
+#include "dialoghi/Dialoghi.h"
 #include "report/Renderer.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "USelSS.h"
 
-#include "data/Dialoghi.h"
 #include "data/Sql.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/Finestra.h"
 
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "GruppoScelta.h"
 #include "UVerbale.h"
 #include "VerbaleDb.h"
-#include "data/Dialoghi.h"
 #include "data/UFuncs.h"
+#include "dialoghi/Dialoghi.h"
 #include "ui/CampoData.h"
 #include "ui/LimiteCampo.h"
 

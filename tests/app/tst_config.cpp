@@ -29,7 +29,7 @@ struct Ambiente
 {
     PostazioneTest p;
     DialoghiScriptati d;
-    Parametri par{p.db(), d};
+    Parametri par{p.db()};
     TDatiSys dati;
 
     Ambiente()
@@ -108,6 +108,26 @@ private slots:
         salva(f);
         QCOMPARE(a.d.testi(u"messaggio"_s).size(), 1);
         QCOMPARE(parametro(a.p.db(), u"ANNOSOC"_s), u"2026"_s);
+    }
+
+    // A key the head office stored with another type word: its message, then the window's,
+    // and nothing is saved (one transaction).
+    void chiaveDiAltroTipoNonSalva()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        Sql::eseguiDiretto(a.p.db(),
+                           u"update parametri set PType='INTEGER' where PName='ANNOSOC'"_s);
+        TFConfig f(a.dati, a.par, a.d);
+        f.show();
+        scrivi(f, u"EdIndirSez"_s, u"Via Nuova 2"_s);
+        salva(f);
+        QCOMPARE(a.d.testi(u"messaggio"_s),
+                 (QStringList{u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s,
+                              u"La configurazione non è stata salvata."_s}));
+        QVERIFY(f.isVisible());
+        QCOMPARE(parametro(a.p.db(), u"INDIRCED"_s), QString());
+        QCOMPARE(a.dati.IndirCed, u"Via Vecchia 1"_s);
     }
 
     void campiSenzaBlanchi()
@@ -231,8 +251,8 @@ private slots:
     {
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        a.par.WritedbParam(u"QUOTAINT2030"_s, u"STRING"_s, u"77,00"_s);
-        a.par.WritedbParam(u"QUOTASOCDI2030"_s, u"STRING"_s, u"410,00"_s);
+        QVERIFY(a.par.WritedbParam(u"QUOTAINT2030"_s, u"STRING"_s, u"77,00"_s));
+        QVERIFY(a.par.WritedbParam(u"QUOTASOCDI2030"_s, u"STRING"_s, u"410,00"_s));
         const QString prima = a.dati.QuotaInt;
         QVERIFY(prima != u"77,00"_s);
         TFConfig f(a.dati, a.par, a.d);

@@ -155,7 +155,7 @@ private slots:
             QVERIFY(CS::ScriviImpostazioni(p.cartella(), {destinazione, 30}));
         }
         DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         // What the work changes, read before and after.
         std::function<QString()> effetto;
         if (lavoro == u"parametri"_s) {
@@ -422,7 +422,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         TDatiSys dati;
         dati.AnnoSoc = u"2026"_s;
         {

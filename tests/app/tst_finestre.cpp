@@ -257,7 +257,7 @@ private slots:
             TFSelSS w(m_p->db(), m_d, socio.ateco);
             verifica(w);
         } else if (finestra == u"FConfig"_s) {
-            Parametri par(m_p->db(), m_d);
+            Parametri par(m_p->db());
             TFConfig w(dati, par, m_d);
             verifica(w);
         } else if (finestra == u"AboutBox"_s) {

@@ -376,8 +376,7 @@ private slots:
     {
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
-        DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         TDatiSys dati;
         dati.IndirCed = u"Via Vecchia 1"_s;
         dati.AnnoSoc = u"2025"_s;
@@ -398,7 +397,7 @@ private slots:
         QCOMPARE(dati.IndirCed, u"Via Vecchia 1"_s);
         QCOMPARE(dati.AnnoSoc, u"2025"_s);
         QVERIFY(parametro(p.db(), u"INDIRCED"_s) != u"Via Nuova 2"_s);
-        QCOMPARE(SalvaConfigurazione(v, dati, par), QString());
+        QCOMPARE(SalvaConfigurazione(v, dati, par), QStringList());
         QCOMPARE(dati.IndirCed, u"Via Nuova 2"_s);
         QCOMPARE(parametro(p.db(), u"INDIRCED"_s), u"Via Nuova 2"_s);
     }
@@ -448,15 +447,14 @@ private slots:
         ServerMuto muto;
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
-        DialoghiScriptati d;
-        Parametri par(p.db(), d);
-        par.WritedbParam(u"CODSEZ"_s, u"STRING"_s, u"S99"_s);
+        Parametri par(p.db());
+        QVERIFY(par.WritedbParam(u"CODSEZ"_s, u"STRING"_s, u"S99"_s));
         // The verb reads the key from the user's settings, as the program does.
         const QByteArray k = CifraturaSede::chiave(Impostazioni::utente());
-        par.WritedbParam(u"FtpHost"_s, u"String"_s,
-                         CifraturaSede::codifica(u"ftp://127.0.0.1:"_s +
-                                                     QString::number(muto.porta) + u'/',
-                                                 k));
+        QVERIFY(
+            par.WritedbParam(u"FtpHost"_s, u"String"_s,
+                             CifraturaSede::codifica(
+                                 u"ftp://127.0.0.1:"_s + QString::number(muto.porta) + u'/', k)));
         QElapsedTimer tempo;
         tempo.start();
         const Esito e = admin({u"pacchetto-sede"_s, p.cartella()});
@@ -558,7 +556,7 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         TDatiSys dati;
         dati.AnnoSoc = u"2026"_s;
         TFConfig f(dati, par, d);

@@ -43,6 +43,8 @@ void prepara(const QSqlDatabase& db)
     Sql::eseguiDiretto(db, u"insert into parametri values ('FTPHOST', 'STRING', 'ftp.vecchio')"_s);
     Sql::eseguiDiretto(db, u"insert into parametri values ('FTPUSER', 'STRING', 'utente')"_s);
     Sql::eseguiDiretto(db, u"insert into parametri values ('COPIE', 'INTEGER', '2')"_s);
+    Sql::eseguiDiretto(db, u"insert into parametri values ('NONIMPOSTATA', 'STRING', 'ERR')"_s);
+    Sql::eseguiDiretto(db, u"insert into parametri values ('ERRINTERA', 'STRING', 'ERR')"_s);
 }
 
 QString scrivi(const QString& cartella, const QByteArray& contenuto)
@@ -92,55 +94,61 @@ private slots:
         QTest::addColumn<bool>("esito");
         QTest::addColumn<QStringList>("attese");
         QTest::addColumn<int>("variazioneRighe");
+        QTest::addColumn<int>("tipiDiversi"); // records refused for their key's stored type
 
-        QTest::newRow("solo intestazione") << kTesta << true << QStringList{} << 0;
+        QTest::newRow("solo intestazione") << kTesta << true << QStringList{} << 0 << 0;
         QTest::newRow("intestazione senza a capo")
-            << QByteArray("[VELMORAN_PARAMETERS_") << true << QStringList{} << 0;
-        QTest::newRow("nessuna riga") << QByteArray() << true << QStringList{} << 0;
+            << QByteArray("[VELMORAN_PARAMETERS_") << true << QStringList{} << 0 << 0;
+        QTest::newRow("nessuna riga") << QByteArray() << true << QStringList{} << 0 << 0;
         QTest::newRow("intestazione errata")
             << QByteArray("[VELMORAN_PARAMETRI_]\r\nU$CODSEZ$STRING$S99\r\n") << false
-            << QStringList{u"CODSEZ=STRING:SEZ01"_s} << 0;
+            << QStringList{u"CODSEZ=STRING:SEZ01"_s} << 0 << 0;
         QTest::newRow("I non tocca una chiave esistente")
             << corpo("I$CODSEZ$STRING$S99\r\n") << true << QStringList{u"CODSEZ=STRING:SEZ01"_s}
-            << 0;
+            << 0 << 0;
         QTest::newRow("I inserisce una chiave nuova")
             << corpo("I$NuovaChiave$DATE$01/02/2026\r\n") << true
-            << QStringList{u"NUOVACHIAVE=DATE:01/02/2026"_s} << 1;
-        QTest::newRow("U aggiorna")
-            << corpo("U$CODSEZ$STRING$S99\r\n") << true << QStringList{u"CODSEZ=STRING:S99"_s} << 0;
+            << QStringList{u"NUOVACHIAVE=DATE:01/02/2026"_s} << 1 << 0;
+        QTest::newRow("U aggiorna") << corpo("U$CODSEZ$STRING$S99\r\n") << true
+                                    << QStringList{u"CODSEZ=STRING:S99"_s} << 0 << 0;
         QTest::newRow("D con chiave in maiuscole e minuscole")
             << corpo("D$FtpHost$STRING$\r\n") << true
-            << QStringList{u"FTPHOST=-"_s, u"FTPUSER=STRING:utente"_s} << -1;
+            << QStringList{u"FTPHOST=-"_s, u"FTPUSER=STRING:utente"_s} << -1 << 0;
         QTest::newRow("D con altro tipo") << corpo("D$FtpHost$INTEGER\r\n") << true
-                                          << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s} << 0;
+                                          << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s} << 0 << 0;
         QTest::newRow("D con virgolette nella chiave")
             << corpo("D$X\" or pname<>\"$STRING\r\nD$X' or '1'='1$STRING\r\n") << true
-            << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s, u"CODSEZ=STRING:SEZ01"_s} << 0;
+            << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s, u"CODSEZ=STRING:SEZ01"_s} << 0 << 0;
         QTest::newRow("u minuscola e String")
             << corpo("u$CODSEZ$STRING$S99\r\nU$FTPUSER$String$altro\r\nU$FTPHOST$STRING$nuovo\r\n")
             << false
             << QStringList{u"CODSEZ=STRING:SEZ01"_s, u"FTPUSER=STRING:utente"_s,
                            u"FTPHOST=STRING:nuovo"_s}
-            << 0;
+            << 0 << 0;
         QTest::newRow("dollaro nel valore") << corpo("U$CODSEZ$STRING$S7$resto$altro\r\n") << true
-                                            << QStringList{u"CODSEZ=STRING:S7"_s} << 0;
+                                            << QStringList{u"CODSEZ=STRING:S7"_s} << 0 << 0;
         QTest::newRow("riga vuota in fondo") << corpo("U$CODSEZ$STRING$S99\r\n\r\n") << false
-                                             << QStringList{u"CODSEZ=STRING:S99"_s} << 0;
+                                             << QStringList{u"CODSEZ=STRING:S99"_s} << 0 << 0;
         QTest::newRow("commenti saltati")
             << corpo(";U$CODSEZ$STRING$S99\r\n;\r\nU$FTPUSER$STRING$ U2 \r\n") << true
-            << QStringList{u"CODSEZ=STRING:SEZ01"_s, u"FTPUSER=STRING: U2 "_s} << 0;
+            << QStringList{u"CODSEZ=STRING:SEZ01"_s, u"FTPUSER=STRING: U2 "_s} << 0 << 0;
         QTest::newRow("windows-1252")
             << corpo("U$NOMINATIVOSEZ$STRING$Citt\xe0 di Forl\xec \x80\r\n") << true
-            << QStringList{u"NOMINATIVOSEZ=STRING:Città di Forlì €"_s} << 0;
+            << QStringList{u"NOMINATIVOSEZ=STRING:Città di Forlì €"_s} << 0 << 0;
         QTest::newRow("righe con solo LF")
             << QByteArray("[VELMORAN_PARAMETERS_\nU$CODSEZ$STRING$S5\n") << true
-            << QStringList{u"CODSEZ=STRING:S5"_s} << 0;
+            << QStringList{u"CODSEZ=STRING:S5"_s} << 0 << 0;
         QTest::newRow("righe con solo CR")
             << QByteArray("[VELMORAN_PARAMETERS_\rU$CODSEZ$STRING$S6\rU$FTPUSER$STRING$u6\r")
-            << true << QStringList{u"CODSEZ=STRING:S6"_s, u"FTPUSER=STRING:u6"_s} << 0;
+            << true << QStringList{u"CODSEZ=STRING:S6"_s, u"FTPUSER=STRING:u6"_s} << 0 << 0;
         QTest::newRow("tipo diverso da quello salvato")
             << corpo("U$COPIE$STRING$3\r\nU$CODSEZ$STRING$S8\r\n") << true
-            << QStringList{u"COPIE=INTEGER:2"_s, u"CODSEZ=STRING:S8"_s} << 0;
+            << QStringList{u"COPIE=INTEGER:2"_s, u"CODSEZ=STRING:S8"_s} << 0 << 1;
+        // A key holding the text ERR counts as missing for "I", so the file's value goes in
+        // when the type word matches.
+        QTest::newRow("I su una chiave che vale ERR")
+            << corpo("I$NONIMPOSTATA$STRING$S1\r\nI$ERRINTERA$INTEGER$5\r\n") << true
+            << QStringList{u"NONIMPOSTATA=STRING:S1"_s, u"ERRINTERA=STRING:ERR"_s} << 0 << 1;
     }
     void importaFile()
     {
@@ -148,24 +156,21 @@ private slots:
         QFETCH(bool, esito);
         QFETCH(QStringList, attese);
         QFETCH(int, variazioneRighe);
+        QFETCH(int, tipiDiversi);
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         const QSqlDatabase db = p.db();
         prepara(db);
         const int prima = righeParametri(db);
-        DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         const QString file = scrivi(p.cartella(), contenuto);
-        QCOMPARE(ImportaParametri::ImportaFileParametri(par, db, file), esito);
+        ImportaParametri::Resoconto resoconto;
+        QCOMPARE(ImportaParametri::ImportaFileParametri(par, db, file, &resoconto), esito);
         for (const QString& a : attese)
             QCOMPARE(riga(db, a.section(u'=', 0, 0)), a);
         QCOMPARE(righeParametri(db), prima + variazioneRighe);
-        if (QByteArray(QTest::currentDataTag()) == "tipo diverso da quello salvato")
-            QCOMPARE(
-                d.testi(u"messaggio"_s),
-                QStringList{u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s});
-        else
-            QVERIFY(d.eventi.isEmpty());
+        QCOMPARE(resoconto.tipiDiversi, tipiDiversi);
+        QVERIFY(resoconto.erroreDb.isEmpty());
     }
 
     // A file of many records goes in one transaction with the same outcome per line: invalid
@@ -184,19 +189,18 @@ private slots:
                      "\r\n";
         righe += "u$LOTTO7$INTEGER$70\r\nU$LOTTO8$INTEGER$80\r\nI$LOTTO9$INTEGER$90\r\n"
                  "D$LOTTO10$INTEGER\r\nU$LOTTO11$Integer$110\r\n;U$LOTTO12$INTEGER$120\r\n";
-        DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         QList<qint64> fatte;
         qint64 totale = 0;
-        QString erroreDb;
+        ImportaParametri::Resoconto resoconto;
         QVERIFY(!ImportaParametri::ImportaFileParametri(
-            par, db, scrivi(p.cartella(), corpo(righe.constData())), &erroreDb,
+            par, db, scrivi(p.cartella(), corpo(righe.constData())), &resoconto,
             [&](qint64 f, qint64 t) {
                 fatte << f;
                 totale = t;
             }));
-        QVERIFY(erroreDb.isEmpty());
-        QVERIFY(d.eventi.isEmpty());
+        QVERIFY(resoconto.erroreDb.isEmpty());
+        QCOMPARE(resoconto.tipiDiversi, 0);
         QCOMPARE(totale, 506);
         QVERIFY(fatte.size() >= 7);
         QVERIFY(std::is_sorted(fatte.cbegin(), fatte.cend()) && fatte.last() <= totale);
@@ -231,7 +235,7 @@ private slots:
         d.risposte = {true};
         d.fileScelti = {scrivi(p.cartella(), corpo("U$CODSEZ$STRING$S42\r\nI$NUOVA$STRING$n\r\n"
                                                    "U$GUASTO$STRING$x\r\nU$FTPUSER$STRING$u2\r\n"))};
-        Parametri par(db, d);
+        Parametri par(db);
         QVERIFY(!ImportaParametri::Esegui(par, db, d, p.cartella()));
         QCOMPARE(CopiaSicurezza::Elenca(CopiaSicurezza::CartellaCopie(
                                             p.cartella(),
@@ -260,8 +264,7 @@ private slots:
     {
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
-        DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         QVERIFY(!ImportaParametri::ImportaFileParametri(par, p.db(),
                                                         p.cartella() + u"/manca.parametri"_s));
     }
@@ -287,6 +290,15 @@ private slots:
             << QStringList{u"Operazione di import non avvenuta; file non corretto o errore "
                            u"sconosciuto."_s}
             << u"S42"_s;
+        // A box for each record whose key is stored with another type, then the outcome.
+        QTest::newRow("tipi diversi")
+            << true << corpo("U$COPIE$STRING$3\r\nU$CODSEZ$STRING$S42\r\nI$ERRINTERA$INTEGER$5\r\n")
+            << true
+            << QStringList{u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s,
+                           u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s,
+                           u"Operazione di import conclusa correttamente, rilanciare il "
+                           u"programma perchè le modifiche abbiano effetto.."_s}
+            << u"S42"_s;
     }
     void comando()
     {
@@ -303,7 +315,7 @@ private slots:
         d.risposte = {risposta};
         if (!contenuto.isNull())
             d.fileScelti = {scrivi(p.cartella(), contenuto)};
-        Parametri par(db, d);
+        Parametri par(db);
         QCOMPARE(ImportaParametri::Esegui(par, db, d, p.cartella()), fine);
         const QStringList domande = d.testi(u"domanda"_s);
         QCOMPARE(domande.size(), 1);

@@ -181,13 +181,14 @@ class TestPacchettoSede : public QObject
                                u"values (1,'1','2026',1),(2,'2','2026',0)"_s);
         Sql::eseguiDiretto(db, u"insert into visticonf (idsocio, anno, flagvariato) "
                                u"values (1,'2026',1)"_s);
-        Parametri par(db, m_dlg);
+        Parametri par(db);
         if (!chiave.isEmpty())
             m_p->impostazioni().apri().setValue(u"Sede/ChiaveCifratura"_s, chiave);
         const QByteArray k = CifraturaSede::chiave(m_p->impostazioni());
-        par.WritedbParam(u"FtpUser"_s, u"String"_s, CifraturaSede::codifica(kUtente, k));
-        par.WritedbParam(u"FtpPWD"_s, u"String"_s, CifraturaSede::codifica(password, k));
-        par.WritedbParam(u"FtpHost"_s, u"String"_s, CifraturaSede::codifica(destinazione, k));
+        QVERIFY(par.WritedbParam(u"FtpUser"_s, u"String"_s, CifraturaSede::codifica(kUtente, k)));
+        QVERIFY(par.WritedbParam(u"FtpPWD"_s, u"String"_s, CifraturaSede::codifica(password, k)));
+        QVERIFY(
+            par.WritedbParam(u"FtpHost"_s, u"String"_s, CifraturaSede::codifica(destinazione, k)));
     }
 
     QString cartella() const { return m_p->cartella(); }
@@ -636,7 +637,7 @@ private slots:
         Presa chiusa(false);
         prepara(riuscito ? QString(QUrl::fromLocalFile(arrivo.path()).toString() + u'/')
                          : QString(u"ftp://127.0.0.1:"_s + QString::number(chiusa.porta) + u'/'));
-        Parametri(m_p->db(), m_dlg).WritedbParam(u"CODCST"_s, u"STRING"_s, u"C07"_s);
+        QVERIFY(Parametri(m_p->db()).WritedbParam(u"CODCST"_s, u"STRING"_s, u"C07"_s));
         QString testoOut;
         QString testoErr;
         QTextStream out(&testoOut);

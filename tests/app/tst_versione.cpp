@@ -103,7 +103,7 @@ private slots:
         Sql::eseguiDiretto(p.db(), u"delete from parametri where PName in "
                                    u"('PARVERSION','DBVERSION')"_s);
         DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         VersioneDb v(p.db(), p.cartella(), par, d);
         QVERIFY(!v.ControllaVersioneParametri(610));
         QVERIFY(d.eventi.isEmpty()); // the loader shows the message
@@ -133,11 +133,29 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         impostaVersioni(p.db(), 611, iniziale);
         DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         VersioneDb v(p.db(), p.cartella(), par, d);
         QCOMPARE(v.ControllaVersioneParametri(610), accettato);
         QCOMPARE(parametro(p.db(), u"PARVERSION"_s), finale);
         QVERIFY(d.eventi.isEmpty());
+    }
+
+    // A version key stored with another type word keeps its value; the check says so and
+    // goes on.
+    void versioneDiAltroTipo()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        impostaVersioni(p.db(), 611, 500);
+        Sql::eseguiDiretto(p.db(),
+                           u"update parametri set PType='STRING' where PName='PARVERSION'"_s);
+        DialoghiScriptati d;
+        Parametri par(p.db());
+        VersioneDb v(p.db(), p.cartella(), par, d);
+        QVERIFY(v.ControllaVersioneParametri(610));
+        QCOMPARE(d.testi(u"messaggio"_s),
+                 QStringList{u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s});
+        QCOMPARE(parametro(p.db(), u"PARVERSION"_s), u"500"_s);
     }
 
     void dbTroppoVecchio()
@@ -146,7 +164,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         impostaVersioni(p.db(), 440, 610);
         DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         VersioneDb v(p.db(), p.cartella(), par, d);
         QVERIFY(v.ControllaVersioneParametri(610));
         QVERIFY(!v.VerificaVersioneDb());
@@ -223,7 +241,7 @@ private slots:
         portaAVersione(db, versione);
 
         DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         {
             VersioneDb v(db, p.cartella(), par, d);
             QVERIFY(v.ControllaVersioneParametri(610));
@@ -264,7 +282,7 @@ private slots:
 
         // A second start does nothing.
         DialoghiScriptati d2;
-        Parametri par2(db, d2);
+        Parametri par2(db);
         VersioneDb v2(db, p.cartella(), par2, d2);
         QVERIFY(v2.ControllaVersioneParametri(610));
         QVERIFY(v2.VerificaVersioneDb());
@@ -280,7 +298,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         impostaVersioni(p.db(), 600, 500);
         DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         VersioneDb v(p.db(), p.cartella(), par, d);
         QVERIFY(v.ControllaVersioneParametri(610));
         QCOMPARE(parametro(p.db(), u"PARVERSION"_s), u"600"_s);
@@ -397,7 +415,7 @@ private slots:
         }
 
         DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         VersioneDb v(db, p.cartella(), par, d);
         QVERIFY(v.ControllaVersioneParametri(610));
         QVERIFY(v.VerificaVersioneDb()); // the start-up goes on
@@ -427,7 +445,7 @@ private slots:
         inserisciSocio(db, 3, kNullo, kNullo, true);
         inserisciSocio(db, 123456789, u"Bottega"_s, u"01.1"_s, false);
         DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         VersioneDb v(db, p.cartella(), par, d);
         v.ControllaAteco();
 
@@ -471,7 +489,7 @@ private slots:
         inserisciSocio(db, 1, u"Ditta Valida"_s, foglia(db), false);
         inserisciSocio(db, 2, u"Altra Ditta"_s, foglia(db), false);
         DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         VersioneDb v(db, p.cartella(), par, d);
         v.ControllaAteco();
         QVERIFY(d.eventi.isEmpty());
@@ -486,7 +504,7 @@ private slots:
         inserisciSocio(db, 7, u"Codice Vecchio"_s, u"52.48.1"_s, false);
         portaAVersione(db, 441);
         DialoghiScriptati d;
-        Parametri par(db, d);
+        Parametri par(db);
         VersioneDb v(db, p.cartella(), par, d);
         QVERIFY(v.ControllaVersioneParametri(610));
         QVERIFY(v.VerificaVersioneDb());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dialoghi.h"
+#include "dialoghi/Dialoghi.h"
 #include "report/Documento.h"
 
 #include <QList>

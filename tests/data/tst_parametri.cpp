@@ -1,4 +1,3 @@
-#include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/Parametri.h"
@@ -9,8 +8,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString kErroreTipo = u"Errore di tipo in WritedbParam; contattare l'assistenza in sede"_s;
-
 struct Riga
 {
     bool esiste = false;
@@ -43,11 +40,7 @@ private slots:
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
     }
-    void init()
-    {
-        m_t = std::make_unique<Transazione>(m_p->db());
-        m_d.azzera();
-    }
+    void init() { m_t = std::make_unique<Transazione>(m_p->db()); }
     void cleanup() { m_t.reset(); }
     void cleanupTestCase() { m_p.reset(); }
 
@@ -78,7 +71,7 @@ private slots:
         QFETCH(QVariant, predefinito);
         QFETCH(QString, testo);
         QFETCH(QString, tipoSalvato);
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         const QVariant letto = par.ReaddbParam(chiave, tipo, predefinito);
         QCOMPARE(letto, predefinito);
         const Riga r = riga(m_p->db(), chiave.toUpper());
@@ -87,20 +80,28 @@ private slots:
         QCOMPARE(r.tipo, tipoSalvato);
         QCOMPARE(r.valore, testo);
         QCOMPARE(par.ReaddbParam(chiave, tipo, u"altro"_s).toString(), testo);
-        QVERIFY(m_d.eventi.isEmpty());
     }
 
-    void letturaSenzaPredefinitoDaErrENonScrive()
+    // Without a default a missing key gives nothing and writes nothing; a key holding the text
+    // ERR reads as missing there, as it always has, while a read with a default or as a date
+    // finds the row.
+    void letturaSenzaPredefinito()
     {
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         const int prima = righe(m_p->db());
-        QCOMPARE(par.ReaddbParam(u"ChiaveCheNonEsiste"_s, u"STRING"_s, QVariant()).toString(),
-                 u"ERR"_s);
+        QVERIFY(!par.ReaddbParam(u"ChiaveCheNonEsiste"_s, u"STRING"_s));
+        QVERIFY(par.ReaddbParam(u"ChiaveCheNonEsiste"_s, u"STRING"_s, QVariant()).isNull());
         QCOMPARE(righe(m_p->db()), prima);
-        // An existing key whose text is literally ERR cannot be told apart.
+        QVERIFY(!riga(m_p->db(), u"CHIAVECHENONESISTE"_s).esiste);
+
         QVERIFY(par.WritedbParam(u"ProvaErr"_s, u"STRING"_s, u"ERR"_s));
-        QCOMPARE(par.ReaddbParam(u"ProvaErr"_s, u"STRING"_s, QVariant()).toString(),
-                 Parametri::Err);
+        QVERIFY(!par.ReaddbParam(u"ProvaErr"_s, u"STRING"_s));
+        QCOMPARE(par.ReaddbParam(u"ProvaErr"_s, u"STRING"_s, u"altro"_s).toString(), u"ERR"_s);
+        const auto data = par.ReaddbParam(u"ProvaErr"_s, u"DATE"_s);
+        QVERIFY(data);
+        QVERIFY(!data->toDate().isValid());
+        QCOMPARE(par.ReaddbParam(u"AnnoSoc"_s, u"STRING"_s).value_or(QVariant()),
+                 QVariant(u"2026"_s));
     }
 
     // Writing over an existing key: the type word must match the stored one, letter case of
@@ -131,30 +132,29 @@ private slots:
         QFETCH(QVariant, valore);
         QFETCH(bool, esito);
         QFETCH(QString, atteso);
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         const Riga prima = riga(m_p->db(), chiave.toUpper());
         QVERIFY(prima.esiste);
         QCOMPARE(par.WritedbParam(chiave, tipo, valore), esito);
         const Riga dopo = riga(m_p->db(), chiave.toUpper());
         QCOMPARE(dopo.valore, atteso);
         QCOMPARE(dopo.tipo, prima.tipo); // the type word never changes
-        QCOMPARE(m_d.testi(u"messaggio"_s), esito ? QStringList() : QStringList{kErroreTipo});
     }
 
     void dataSalvataGiornoMeseAnnoERiletta()
     {
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         const QDate d(2009, 6, 11);
         QCOMPARE(par.ReaddbParam(u"DataProva"_s, u"DATE"_s, d), QVariant(d));
         QCOMPARE(riga(m_p->db(), u"DATAPROVA"_s).valore, u"11/06/2009"_s);
         QCOMPARE(riga(m_p->db(), u"DATAPROVA"_s).tipo, u"DATE"_s);
-        QCOMPARE(par.ReaddbParam(u"dataprova"_s, u"date"_s, QVariant()).toDate(), d);
+        QCOMPARE(par.ReaddbParam(u"dataprova"_s, u"date"_s).value_or(QVariant()), QVariant(d));
         // A time part after the date is not kept; the stored type plays no part in reading.
         QVERIFY(par.WritedbParam(u"OraProva"_s, u"DATETIME"_s, u"07/03/2019 14:05:09"_s));
-        QCOMPARE(par.ReaddbParam(u"OraProva"_s, u"DateTime"_s, QVariant()).toDate(),
-                 QDate(2019, 3, 7));
-        QCOMPARE(par.ReaddbParam(u"DataProva"_s, u"STRING"_s, QVariant()).toString(),
-                 u"11/06/2009"_s);
+        QCOMPARE(par.ReaddbParam(u"OraProva"_s, u"DateTime"_s).value_or(QVariant()),
+                 QVariant(QDate(2019, 3, 7)));
+        QCOMPARE(par.ReaddbParam(u"DataProva"_s, u"STRING"_s).value_or(QVariant()),
+                 QVariant(u"11/06/2009"_s));
     }
 
     // Dates written by hand in a parameter file, with or without leading zeros.
@@ -172,14 +172,14 @@ private slots:
     {
         QFETCH(QString, testo);
         QFETCH(QDate, attesa);
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         QVERIFY(par.WritedbParam(u"DataMano"_s, u"DATE"_s, testo));
-        QCOMPARE(par.ReaddbParam(u"DataMano"_s, u"DATE"_s, QVariant()).toDate(), attesa);
+        QCOMPARE(par.ReaddbParam(u"DataMano"_s, u"DATE"_s).value_or(QVariant()), QVariant(attesa));
     }
 
     void chiaveInMaiuscoloMinuscoloTrovaLaRiga()
     {
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         Sql::esegui(m_p->db(), u"insert into parametri (PName, PType, PValue) values "
                                "('FTPHOST', 'STRING', 'ftp.sede.it')"_s);
         const int prima = righe(m_p->db());
@@ -192,7 +192,6 @@ private slots:
 private:
     std::unique_ptr<PostazioneTest> m_p;
     std::unique_ptr<Transazione> m_t;
-    DialoghiScriptati m_d;
 };
 
 CORVALESI_REGISTRA_TEST(TestParametri)

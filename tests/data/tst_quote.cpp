@@ -1,4 +1,3 @@
-#include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
@@ -39,11 +38,7 @@ private slots:
         m_p = std::make_unique<PostazioneTest>();
         QVERIFY2(m_p->ok(), qPrintable(m_p->errore()));
     }
-    void init()
-    {
-        m_t = std::make_unique<Transazione>(m_p->db());
-        m_d.azzera();
-    }
+    void init() { m_t = std::make_unique<Transazione>(m_p->db()); }
     void cleanup() { m_t.reset(); }
     void cleanupTestCase() { m_p.reset(); }
 
@@ -52,7 +47,7 @@ private slots:
     {
         soloChiavi(m_p->db(),
                    {{u"QUOTASOC2014"_s, u"250,00"_s}, {u"QUOTASOCSP2016"_s, u"300,00"_s}});
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         TDatiSys d;
         d.AnnoSoc = u"2016"_s;
         CaricaQuote(par, d);
@@ -65,7 +60,7 @@ private slots:
     void soloChiaviSenzaAnno()
     {
         soloChiavi(m_p->db(), {});
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         TDatiSys d;
         d.AnnoSoc = u"2016"_s;
         CaricaQuote(par, d);
@@ -110,7 +105,7 @@ private slots:
                                {u"QUOTAINT2002"_s, u"41,00"_s},
                                {u"QUOTAINT2003"_s, u"42,00"_s},
                                {u"QUOTASOC2003"_s, u"150,00"_s}});
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         TDatiSys d;
         d.AnnoSoc = anno;
         CaricaQuote(par, d);
@@ -124,7 +119,7 @@ private slots:
                                {u"QUOTAINT2016"_s, u"ERR"_s},
                                {u"QUOTAVISTOTSC2016"_s, u"ERR"_s},
                                {u"QUOTASOCDI2017"_s, u"999,00"_s}});
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         TDatiSys d;
         d.AnnoSoc = u"2016"_s;
         CaricaQuote(par, d);
@@ -142,7 +137,7 @@ private slots:
                                {u"QUOTAINT2020"_s, u"30,00"_s},
                                {u"QuotaVistoTRNOTSCL8P2019"_s.toUpper(), u"0,005"_s},
                                {u"QUOTAVISTOORTSCL7P2021"_s, u"0,003"_s}});
-        Parametri par(m_p->db(), m_d);
+        Parametri par(m_p->db());
         TDatiSys d;
         d.AnnoSoc = u"2019"_s;
         CaricaQuote(par, d);
@@ -151,19 +146,17 @@ private slots:
         QCOMPARE(d.QuotaVistoORTSCL7P, u""_s);
 
         PostazioneTest nuova(2026);
-        Parametri par2(nuova.db(), m_d);
+        Parametri par2(nuova.db());
         TDatiSys d2;
         d2.AnnoSoc = u"2026"_s;
         CaricaQuote(par2, d2);
         QCOMPARE(d2.QuotaSocSP, u"230,00"_s);
         QCOMPARE(d2.QuotaVistoORNOTSCL7P, u"0,004"_s);
-        QVERIFY(m_d.eventi.isEmpty());
     }
 
 private:
     std::unique_ptr<PostazioneTest> m_p;
     std::unique_ptr<Transazione> m_t;
-    DialoghiScriptati m_d;
 };
 
 CORVALESI_REGISTRA_TEST(TestCaricaQuote)

@@ -1,4 +1,3 @@
-#include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
@@ -146,20 +145,14 @@ private slots:
     {
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
-        DialoghiScriptati d;
         const QString attesa =
             Sql::valore(p.db(), u"select Descrizione from ateco2007 where Codice='47.81.01'"_s)
                 .toString();
         QVERIFY(!attesa.isEmpty());
-        QCOMPARE(DescrizioneAteco(p.db(), d, u"47.81.01"_s), attesa);
-        QVERIFY(d.eventi.isEmpty());
-        const QString messaggio = u"Codice ATECO non impostato o errato, verificare.."_s;
+        QCOMPARE(DescrizioneAteco(p.db(), u"47.81.01"_s).value_or(QString()), attesa);
         for (const QString& codice :
-             {u"99.99.99"_s, QString(), u""_s, u"  .  .  "_s, u"47.81"_s, u"A"_s}) {
-            d.azzera();
-            QCOMPARE(DescrizioneAteco(p.db(), d, codice), QString());
-            QCOMPARE(d.testi(u"messaggio"_s), QStringList{messaggio});
-        }
+             {u"99.99.99"_s, QString(), u""_s, u"  .  .  "_s, u"47.81"_s, u"A"_s})
+            QVERIFY2(!DescrizioneAteco(p.db(), codice), qPrintable(codice));
     }
 
     void testiDeiTipi()

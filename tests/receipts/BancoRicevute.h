@@ -16,7 +16,7 @@ struct BancoRicevute
 {
     PostazioneTest p{QDate::currentDate().year()};
     DialoghiScriptati d;
-    Parametri par{p.db(), d};
+    Parametri par{p.db()};
     TDatiSys dati;
 
     BancoRicevute()

@@ -22,7 +22,7 @@ struct Schedario
 {
     PostazioneTest p;
     DialoghiScriptati d;
-    Parametri par{p.db(), d};
+    Parametri par{p.db()};
     TDatiSys dati;
 
     explicit Schedario(std::initializer_list<std::pair<const char*, const char*>> chiavi)
@@ -303,8 +303,7 @@ private slots:
         QFETCH(QString, campo);
         QFETCH(QString, quota);
         PostazioneTest p(2026);
-        DialoghiScriptati d;
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         TDatiSys dati;
         dati.AnnoSoc = u"2026"_s;
         CaricaQuote(par, dati);

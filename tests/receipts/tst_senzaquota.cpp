@@ -38,14 +38,14 @@ struct Ambiente
     Ambiente()
     {
         PopolaSezioneCampione(p.db());
-        Parametri par(p.db(), d);
+        Parametri par(p.db());
         const std::pair<const char16_t*, const char16_t*> quote2025[] = {
             {u"QUOTASOCDI2025", u"170,00"},
             {u"QUOTASOCSP2025", u"220,00"},
             {u"QUOTASOCSC2025", u"280,00"},
             {u"QUOTASOCCE2025", u"250,00"}};
         for (const auto& [k, v] : quote2025)
-            par.WritedbParam(QString::fromUtf16(k), u"STRING"_s, QString::fromUtf16(v));
+            QVERIFY(par.WritedbParam(QString::fromUtf16(k), u"STRING"_s, QString::fromUtf16(v)));
         dati.AnnoSoc = u"2026"_s;
         dati.NominativoSez = u"Sezione di Forlì"_s;
         dati.IndirCed = u"Via dei Partigiani 4"_s;
@@ -238,7 +238,7 @@ private slots:
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
         TFSenzaQuota w(a.p.dm(), a.d, a.dati);
         Controllo<QCheckBox>(w, u"ChkAnnoPrec"_s)->setChecked(true);
-        Parametri par(a.p.db(), a.d);
+        Parametri par(a.p.db());
         const QString testo = SenzaQuota::TestoSollecito(par);
         QCOMPARE(testo, SenzaQuota::TestoSollecitoPredefinito);
         const Report::Documento doc = SenzaQuota::Solleciti(

@@ -24,7 +24,12 @@ public:
     // Yes/No question; true for Yes.
     virtual bool domanda(const QString& testo, const QString& titolo) = 0;
     // Yes/No/Cancel question (Sì / No / Annulla); Esc answers Annulla.
-    enum class Risposta { Si, No, Annulla };
+    enum class Risposta
+    {
+        Si,
+        No,
+        Annulla
+    };
     virtual Risposta domandaSiNoAnnulla(const QString& testo, const QString& titolo)
     {
         return domanda(testo, titolo) ? Risposta::Si : Risposta::No;
