@@ -91,7 +91,7 @@ QString parametriIllegibili(const QSqlDatabase& db)
     QSqlQuery q(db);
     if (q.exec(u"select * from parametri where 1=2"_s))
         return {};
-    const QString driver = q.lastError().databaseText();
+    const QString driver = Sql::testoDriver(q.lastError());
     const QString file = QDir::toNativeSeparators(db.databaseName());
     if (!Sql::motivo(driver).isEmpty())
         return Sql::spiega(driver, db.databaseName());

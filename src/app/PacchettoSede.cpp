@@ -93,13 +93,6 @@ QString codifica(const QString& testo, const QByteArray& chiave)
 // Compaction
 
 namespace {
-const QString kStatementiInCorso = u"statements in progress"_s;
-
-QString testoErrore(const QSqlError& e)
-{
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
 // Runs a VACUUM statement; the driver's text on failure, else empty.
 QString vacuum(const QSqlDatabase& db, const QString& sql, const QString& file = {})
 {
@@ -114,7 +107,7 @@ QString vacuum(const QSqlDatabase& db, const QString& sql, const QString& file =
             ok = q.exec();
         }
     }
-    return ok ? QString() : Sql::spiega(testoErrore(q.lastError()), db.databaseName());
+    return ok ? QString() : Sql::spiega(q.lastError(), db.databaseName());
 }
 
 // Closes and reopens the same connection handle, so that every holder of it keeps a working
@@ -459,7 +452,7 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
     // would hold a read lock the compaction waits for: let it go first, as the holder asked.
     const QSqlDatabase db = m_dm.soci();
     if (haLettureAperte(db) && !riapri(db)) {
-        errore = Sql::spiega(db.lastError().text(), db.databaseName());
+        errore = Sql::errore(db);
         return fallito();
     }
     const QString descrizioni[PassiTotali] = {

@@ -7,7 +7,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+namespace Sql {
+
 QString testoDriver(const QSqlError& e)
 {
     QString t = e.databaseText();
@@ -18,28 +19,7 @@ QString testoDriver(const QSqlError& e)
     return t;
 }
 
-QString testoErrore(const QSqlError& e, const QSqlDatabase& db)
-{
-    return Sql::spiega(testoDriver(e), db.databaseName());
-}
-
-// A query knows its driver, not its connection: the file comes from SQLite's own handle.
-QString testoErrore(const QSqlQuery& q)
-{
-    QString file;
-    if (const QSqlDriver* d = q.driver()) {
-        const QVariant h = d->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            if (auto* nativo = *static_cast<sqlite3* const*>(h.constData()))
-                file = QString::fromUtf8(sqlite3_db_filename(nativo, "main"));
-    }
-    return Sql::spiega(testoDriver(q.lastError()), file);
-}
-} // namespace
-
-namespace Sql {
-
-QString motivo(const QString& testoDriver)
+QString motivo(const QString& testo)
 {
     // The faults of the disk and the file, which the clerk can act on; anything else is a
     // fault of the program and keeps the driver's words.
@@ -61,20 +41,43 @@ QString motivo(const QString& testoDriver)
         {u"out of memory", u"memoria insufficiente"},
     };
     for (const auto& m : kMotivi)
-        if (testoDriver.contains(QStringView(m.driver), Qt::CaseInsensitive))
+        if (testo.contains(QStringView(m.driver), Qt::CaseInsensitive))
             return QString::fromUtf16(m.italiano);
     return {};
 }
 
-QString spiega(const QString& testoDriver, const QString& file)
+QString spiega(const QString& testo, const QString& file)
 {
-    const QString it = motivo(testoDriver);
+    const QString it = motivo(testo);
     if (it.isEmpty())
-        return testoDriver;
+        return testo;
     QString t = u"Errore sul database"_s;
     if (!file.isEmpty())
         t += u' ' + QDir::toNativeSeparators(file);
-    return t + u": "_s + it + u".\n(Dettaglio: "_s + testoDriver + u')';
+    return t + u": "_s + it + u".\n(Dettaglio: "_s + testo + u')';
+}
+
+QString spiega(const QSqlError& e, const QString& file)
+{
+    return spiega(testoDriver(e), file);
+}
+
+QString errore(const QSqlDatabase& db)
+{
+    return spiega(db.lastError(), db.databaseName());
+}
+
+// A query knows its driver, not its connection: the file comes from SQLite's own handle.
+QString errore(const QSqlQuery& q)
+{
+    QString file;
+    if (const QSqlDriver* d = q.driver()) {
+        const QVariant h = d->handle();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            if (auto* nativo = *static_cast<sqlite3* const*>(h.constData()))
+                file = QString::fromUtf8(sqlite3_db_filename(nativo, "main"));
+    }
+    return spiega(q.lastError(), file);
 }
 
 QSqlQuery prepara(const QSqlDatabase& db, const QString& sql)
@@ -82,14 +85,14 @@ QSqlQuery prepara(const QSqlDatabase& db, const QString& sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw ErroreDb(testoErrore(q));
+        throw ErroreDb(errore(q));
     return q;
 }
 
 void esegui(QSqlQuery& q)
 {
     if (!q.exec())
-        throw ErroreDb(testoErrore(q));
+        throw ErroreDb(errore(q));
 }
 
 QSqlQuery esegui(const QSqlDatabase& db, const QString& sql,
@@ -106,7 +109,7 @@ void eseguiDiretto(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw ErroreDb(testoErrore(q));
+        throw ErroreDb(errore(q));
 }
 
 QVariant valore(const QSqlDatabase& db, const QString& sql,
@@ -144,9 +147,9 @@ Transazione::Transazione(const QSqlDatabase& db, Modo modo) : m_db(db)
         // begun here ends through them as well.
         QSqlQuery q(m_db);
         if (!q.exec(u"BEGIN IMMEDIATE"_s))
-            throw ErroreDb(testoErrore(q));
+            throw ErroreDb(Sql::errore(q));
     } else if (!m_db.transaction()) {
-        throw ErroreDb(testoErrore(m_db.lastError(), m_db));
+        throw ErroreDb(Sql::errore(m_db));
     }
     m_aperta = true;
 }
@@ -160,7 +163,7 @@ Transazione::~Transazione()
 void Transazione::commit()
 {
     if (!m_db.commit()) {
-        const QString t = testoErrore(m_db.lastError(), m_db);
+        const QString t = Sql::errore(m_db);
         m_db.rollback();
         m_aperta = false;
         throw ErroreDb(t);

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -23,12 +24,20 @@ private:
 };
 
 namespace Sql {
+// The driver's words for an error: the database's own text when it gave one.
+QString testoDriver(const QSqlError& e);
 // The Italian reason for a driver text that reports a fault of the disk or the file (full,
-// read-only, locked, damaged), empty for any other text.
-QString motivo(const QString& testoDriver);
+// read-only, locked, damaged), empty for any other text. The one place that reads the
+// driver's English.
+QString motivo(const QString& testo);
 // The text shown to the clerk: for those faults the Italian reason with the file's name and
 // the driver's words as detail; any other text as it stands.
-QString spiega(const QString& testoDriver, const QString& file);
+QString spiega(const QString& testo, const QString& file);
+QString spiega(const QSqlError& e, const QString& file);
+// The same for the last error of a connection (opening, transaction) or of a statement
+// (the file is the one the statement's connection has open).
+QString errore(const QSqlDatabase& db);
+QString errore(const QSqlQuery& q);
 // Prepares the statement on the connection; throws ErroreDb on failure.
 QSqlQuery prepara(const QSqlDatabase& db, const QString& sql);
 // Runs a prepared query; throws ErroreDb with the driver's text on failure.

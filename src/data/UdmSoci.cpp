@@ -57,7 +57,7 @@ QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& fi
     db.setDatabaseName(file);
     if (!db.open()) {
         if (errore)
-            *errore = Sql::spiega(db.lastError().text(), file);
+            *errore = Sql::spiega(db.lastError(), file);
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeConnessione);
         return {};
@@ -67,7 +67,7 @@ QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& fi
     if (!q.exec(u"select count(*) from sqlite_master"_s) ||
         !q.exec(u"pragma synchronous=FULL"_s)) {
         if (errore)
-            *errore = Sql::spiega(q.lastError().text(), file);
+            *errore = Sql::spiega(q.lastError(), file);
         q = QSqlQuery();
         db.close();
         db = QSqlDatabase();

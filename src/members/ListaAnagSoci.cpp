@@ -7,7 +7,6 @@
 #include "data/TestoAnsi.h"
 #include "data/UFuncs.h"
 
-#include <QSqlError>
 #include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
@@ -88,7 +87,7 @@ QSqlQuery ApriQuery(const QSqlDatabase& db, const Query& q)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(q.sql))
-        throw ErroreDb(query.lastError().text());
+        throw ErroreDb(Sql::errore(query));
     for (const auto& [nome, valore] : q.valori)
         query.bindValue(nome, valore);
     Sql::esegui(query);

@@ -54,7 +54,7 @@ Chiavi leggiChiavi(const QString& file, const QString& sql,
         db.setDatabaseName(file);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (!db.open()) {
-            c.errore = db.lastError().text();
+            c.errore = Sql::testoDriver(db.lastError());
         } else {
             // The program's indexes on names use its collation.
             OrdineTesti::Registra(db);
@@ -68,7 +68,7 @@ Chiavi leggiChiavi(const QString& file, const QString& sql,
                         c.id.push_back(q.value(0).toLongLong());
             }
             if (q.lastError().isValid())
-                c.errore = q.lastError().text();
+                c.errore = Sql::testoDriver(q.lastError());
         }
     }
     QSqlDatabase::removeDatabase(nome);
@@ -145,7 +145,7 @@ public:
     void controlla(Report::Elenco& e) const
     {
         const QString errore = !m_errore.isEmpty()         ? m_errore
-                               : m_q.lastError().isValid() ? m_q.lastError().text()
+                               : m_q.lastError().isValid() ? Sql::testoDriver(m_q.lastError())
                                                            : QString();
         if (!errore.isEmpty())
             e.interrompi(Sql::spiega(errore, m_file));

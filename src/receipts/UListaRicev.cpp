@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -112,7 +111,7 @@ void TFListaRicev::ConfermaClick()
         // The grid's model moves back and forth among the rows: not a forward-only query.
         QSqlQuery q(m_dm.soci());
         if (!q.prepare(ListaRicev::Statement(ordine())))
-            throw ErroreDb(q.lastError().text());
+            throw ErroreDb(Sql::errore(q));
         m_anno = cbanno->currentText();
         m_ordine = ordine();
         q.bindValue(u":panno"_s, m_anno);

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QProgressDialog>
-#include <QSqlError>
 #include <atomic>
 #include <exception>
 
@@ -74,8 +73,7 @@ QString LeggiInSecondoPiano(const QSqlDatabase& db, AvanzamentoLavoro& avanzamen
                 c.setDatabaseName(file);
                 c.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
                 if (!c.open()) {
-                    errore =
-                        std::make_exception_ptr(ErroreDb(Sql::spiega(c.lastError().text(), file)));
+                    errore = std::make_exception_ptr(ErroreDb(Sql::errore(c)));
                 } else {
                     // The program's indexes on names use its collation. The cache stays SQLite's
                     // small default: the rows pass once, and memory must not grow with them.

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -82,12 +81,12 @@ void TFSelSS::FormShow()
 {
     QSqlQuery q(m_db);
     if (!q.prepare(SqlElencoIsa)) {
-        m_dialoghi.errore(q.lastError().text());
+        m_dialoghi.errore(Sql::errore(q));
         return;
     }
     q.bindValue(u":pcodatt"_s, m_atecoIngresso);
     if (!q.exec()) {
-        m_dialoghi.errore(q.lastError().text());
+        m_dialoghi.errore(Sql::errore(q));
         return;
     }
     m_modello->setQuery(std::move(q));
