@@ -117,10 +117,7 @@ bool riapri(QSqlDatabase db)
     db.close();
     if (!db.open())
         return false;
-    QSqlQuery q(db);
-    q.exec(u"pragma synchronous=FULL"_s);
-    q.exec(u"pragma cache_size=-32000"_s);
-    OrdineTesti::Registra(db);
+    TDMSoci::impostaConnessione(db);
     return true;
 }
 // True when a statement of this connection is still stepping (a query left open by its

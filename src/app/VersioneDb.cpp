@@ -25,13 +25,6 @@ namespace {
 const QString kIntero = u"Integer"_s;
 const QString kContattare = u"\nContattare la sede per assistenza."_s;
 
-// The ISA table and its two indexes as the 6.1.1 structure has them.
-const QString kCreaIsa =
-    u"CREATE TABLE ISA (Anno integer, Categoria text(20) COLLATE NOCASE, CodiceISA text(5) "
-    u"COLLATE NOCASE, DescISA text(255) COLLATE NOCASE, CodiceATECO text(8) COLLATE NOCASE )"_s;
-const QString kIndiceAnnoAteco = u"CREATE INDEX ANNOATECO ON ISA (ANNO,CODICEATECO,CODICEISA)"_s;
-const QString kIndiceAnnoIsa = u"CREATE INDEX ANNOISA ON ISA (ANNO,CODICEISA,CODICEATECO)"_s;
-
 // Members whose code matches no leaf of the classification; private members (no code) and
 // ceased members are listed too.
 const QString kAtecoNonValidi =
@@ -182,7 +175,7 @@ bool VersioneDb::AggiornaDb611()
             Transazione t(m_db);
             for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
                 Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
-            Sql::eseguiDiretto(m_db, kCreaIsa);
+            CreaTabellaIsa(m_db);
             // Tens of thousands of rows: the splash and the busy cursor keep painting.
             const auto respiro = [] {
                 if (qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -190,10 +183,7 @@ bool VersioneDb::AggiornaDb611()
             };
             Riferimenti::Sostituisci(m_db, m_cartella, respiro);
             // Indexes built once the rows are in: faster than keeping them up row by row.
-            Sql::eseguiDiretto(m_db, kIndiceAnnoAteco);
-            respiro();
-            Sql::eseguiDiretto(m_db, kIndiceAnnoIsa);
-            respiro();
+            CreaIndiciIsa(m_db, respiro);
             scriviVersione(u"DBVERSION"_s, 611);
             scriviVersione(u"PARVERSION"_s, 610);
             t.commit();

@@ -62,21 +62,28 @@ QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& fi
         QSqlDatabase::removeDatabase(nomeConnessione);
         return {};
     }
-    // A file that is not a database opens lazily: read its catalogue to find out now.
-    QSqlQuery q(db);
-    if (!q.exec(u"select count(*) from sqlite_master"_s) ||
-        !q.exec(u"pragma synchronous=FULL"_s)) {
-        if (errore)
-            *errore = Sql::spiega(q.lastError(), file);
-        q = QSqlQuery();
+    if (!impostaConnessione(db, errore)) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nomeConnessione);
         return {};
     }
+    return db;
+}
+
+bool TDMSoci::impostaConnessione(const QSqlDatabase& db, QString* errore)
+{
+    // A file that is not a database opens lazily: read its catalogue to find out now.
+    QSqlQuery q(db);
+    if (!q.exec(u"select count(*) from sqlite_master"_s) ||
+        !q.exec(u"pragma synchronous=FULL"_s)) {
+        if (errore)
+            *errore = Sql::spiega(q.lastError(), db.databaseName());
+        return false;
+    }
     q.exec(u"pragma cache_size=-32000"_s);
     OrdineTesti::Registra(db);
-    return db;
+    return true;
 }
 
 bool TDMSoci::apri(const QString& nome, const QString& udl, QString* errore)
@@ -144,6 +151,14 @@ QSqlDatabase TDMSoci::variati() const
 }
 
 namespace {
+const char16_t kTabellaIsa[] =
+    u"CREATE TABLE ISA (Anno integer, Categoria text(20) COLLATE NOCASE, CodiceISA text(5) "
+    u"COLLATE NOCASE, DescISA text(255) COLLATE NOCASE, CodiceATECO text(8) COLLATE NOCASE )";
+const char16_t* const kIndiciIsa[] = {
+    u"CREATE INDEX ANNOATECO ON ISA (ANNO,CODICEATECO,CODICEISA)",
+    u"CREATE INDEX ANNOISA ON ISA (ANNO,CODICEISA,CODICEATECO)",
+};
+
 // Text columns compare without regard to case; yes/no columns are 0/1; dates are
 // YYYY-MM-DD text; Currency columns hold ten-thousandths of a euro as integers.
 const char16_t* const kSchema[] = {
@@ -200,10 +215,9 @@ const char16_t* const kSchema[] = {
   SottoCategoria TEXT(255) COLLATE NOCASE))",
     u"CREATE INDEX ateco2007_codice ON ateco2007 (Codice)",
     u"CREATE INDEX ateco2007_sottocategoria ON ateco2007 (SottoCategoria)",
-    u"CREATE TABLE ISA (Anno integer, Categoria text(20) COLLATE NOCASE, CodiceISA text(5) "
-    u"COLLATE NOCASE, DescISA text(255) COLLATE NOCASE, CodiceATECO text(8) COLLATE NOCASE )",
-    u"CREATE INDEX ANNOATECO ON ISA (ANNO,CODICEATECO,CODICEISA)",
-    u"CREATE INDEX ANNOISA ON ISA (ANNO,CODICEISA,CODICEATECO)",
+    kTabellaIsa,
+    kIndiciIsa[0],
+    kIndiciIsa[1],
     uR"(CREATE TABLE ricevute (
   idsocio INTEGER,
   NumRicev TEXT(6) COLLATE NOCASE,
@@ -282,6 +296,20 @@ const char16_t* const kSchema[] = {
     u"CREATE INDEX visticonf_socio ON visticonf (idsocio, idsezione, anno)",
 };
 } // namespace
+
+void CreaTabellaIsa(const QSqlDatabase& db)
+{
+    Sql::eseguiDiretto(db, QString::fromUtf16(kTabellaIsa));
+}
+
+void CreaIndiciIsa(const QSqlDatabase& db, const std::function<void()>& dopoOgni)
+{
+    for (const char16_t* indice : kIndiciIsa) {
+        Sql::eseguiDiretto(db, QString::fromUtf16(indice));
+        if (dopoOgni)
+            dopoOgni();
+    }
+}
 
 void CreaSchema(const QSqlDatabase& db)
 {

@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The data module: the working connection (`ADOCnnSoci`, from dbvelmoran.udl) and the
 // package copy's connection (`ADOCnnVariati`, from dbsocivar.udl), both relative to the
@@ -39,6 +40,9 @@ public:
     // Opens (creating when asked) an SQLite file on a new named connection with our settings.
     static QSqlDatabase apriFile(const QString& nomeConnessione, const QString& file, bool crea,
                                  QString* errore);
+    // Our settings on an open connection: durable commits, a larger page cache, the program's
+    // text order. False, with the reason, when the file turns out to be no database.
+    static bool impostaConnessione(const QSqlDatabase& db, QString* errore = nullptr);
 
 private:
     bool apri(const QString& nomeConnessione, const QString& udl, QString* errore);
@@ -50,3 +54,9 @@ private:
 
 // The six tables with every column, and the indexes, on an empty database.
 void CreaSchema(const QSqlDatabase& db);
+
+// The ISA table as CreaSchema makes it, without and then with its two indexes: a reload fills
+// the table in between, faster than keeping the indexes up row by row. `dopoOgni` runs after
+// each index.
+void CreaTabellaIsa(const QSqlDatabase& db);
+void CreaIndiciIsa(const QSqlDatabase& db, const std::function<void()>& dopoOgni = {});
