@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -455,11 +454,10 @@ private slots:
             par.WritedbParam(u"FtpHost"_s, u"String"_s,
                              CifraturaSede::codifica(
                                  u"ftp://127.0.0.1:"_s + QString::number(muto.porta) + u'/', k)));
-        QElapsedTimer tempo;
-        tempo.start();
         const Esito e = admin({u"pacchetto-sede"_s, p.cartella()});
         QCOMPARE(e.codice, 1);
-        QVERIFY2(tempo.elapsed() < 30000, qPrintable(QString::number(tempo.elapsed())));
+        // Ended by the silence limit, not by the run's overall limit.
+        QVERIFY2(!e.err.contains(u"superato il tempo massimo"_s), qPrintable(e.err));
         QVERIFY2(e.err.contains(InvioSede::TestoFallito +
                                 u"\nCausa: il server della sede non ha risposto entro il "
                                 u"tempo stabilito.\ncurl: ("_s),
