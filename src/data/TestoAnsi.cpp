@@ -1,6 +1,7 @@
 #include "TestoAnsi.h"
 
 #include "FileSicuro.h"
+#include "Sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,6 +161,32 @@ QString avvisoRigheInesatte(const QString& percorso, const QList<int>& righe)
                               : QString::number(righe.size()) + u" righe contengono"_s) +
            u" caratteri che la codifica del file non ha, scritti come \"?\" (righe "_s +
            numeri.join(u", "_s) + u"): correggere quei dati nell'archivio."_s;
+}
+
+QString scriviARighe(const QString& percorso, const QString& intestazione,
+                     const std::function<bool(QString& testo)>& riga,
+                     const std::function<void(qint64, qint64)>& avanzamento)
+{
+    Scrittura file(percorso);
+    if (!file.apri())
+        throw ErroreDb(file.errore());
+    constexpr qsizetype kPezzo = 1 << 16;
+    QString pezzo;
+    pezzo.reserve(kPezzo + 4096);
+    pezzo += intestazione;
+    qint64 righe = 0;
+    while (riga(pezzo)) {
+        if (++righe % 256 == 0 && avanzamento)
+            avanzamento(righe, 0);
+        if (pezzo.size() >= kPezzo) {
+            if (!file.aggiungi(pezzo))
+                throw ErroreDb(file.errore());
+            pezzo.resize(0); // the capacity stays for the next piece
+        }
+    }
+    if (!file.aggiungi(pezzo) || !file.conferma())
+        throw ErroreDb(file.errore());
+    return avvisoRigheInesatte(percorso, file.inesatte());
 }
 
 } // namespace TestoAnsi

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 // Texts exchanged with spreadsheet and head-office files use the Windows-1252 code page.
 namespace TestoAnsi {
@@ -68,4 +69,12 @@ private:
     FileSicuro::Scrittura m_file;
     RigheInesatte m_inesatte;
 };
+
+// A file written row by row as `riga` appends each to the text it is given (false once there
+// are no more), in pieces of some tens of kilobytes: few system calls, flat memory, the file
+// complete or not there. `avanzamento` hears the rows written so far (in all: 0, unknown).
+// Throws ErroreDb with the reason naming the file; returns the warning of avvisoRigheInesatte.
+QString scriviARighe(const QString& percorso, const QString& intestazione,
+                     const std::function<bool(QString& testo)>& riga,
+                     const std::function<void(qint64, qint64)>& avanzamento);
 } // namespace TestoAnsi

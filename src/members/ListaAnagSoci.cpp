@@ -256,29 +256,15 @@ QString EsportaFile(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
 {
     QSqlQuery query = ApriQuery(db, q);
     const auto indici = Indici(query.record());
-    TestoAnsi::Scrittura file(percorso);
-    if (!file.apri())
-        throw ErroreDb(file.errore());
-    // Rows go to the file in pieces of some tens of kilobytes: few system calls, flat memory.
-    constexpr qsizetype kPezzo = 1 << 16;
-    QString pezzo;
-    pezzo.reserve(kPezzo + 4096);
-    pezzo += IntestazioneExport;
-    pezzo += u"\r\n"_s;
-    qint64 righe = 0;
-    while (query.next()) {
-        AggiungiRiga(pezzo, query, indici, tipi, attivita);
-        if (++righe % 256 == 0 && avanzamento)
-            avanzamento(righe, 0);
-        if (pezzo.size() >= kPezzo) {
-            if (!file.aggiungi(pezzo))
-                throw ErroreDb(file.errore());
-            pezzo.resize(0); // the capacity stays for the next piece
-        }
-    }
-    if (!file.aggiungi(pezzo) || !file.conferma())
-        throw ErroreDb(file.errore());
-    return TestoAnsi::avvisoRigheInesatte(percorso, file.inesatte());
+    return TestoAnsi::scriviARighe(
+        percorso, IntestazioneExport + u"\r\n"_s,
+        [&](QString& testo) {
+            if (!query.next())
+                return false;
+            AggiungiRiga(testo, query, indici, tipi, attivita);
+            return true;
+        },
+        avanzamento);
 }
 
 void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,

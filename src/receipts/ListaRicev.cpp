@@ -126,28 +126,15 @@ QString Esporta(const QSqlDatabase& db, const QString& anno, Ordine ordine,
 {
     std::vector<int> indici;
     QSqlQuery q = Apri(db, anno, ordine, indici);
-    TestoAnsi::Scrittura file(percorso);
-    if (!file.apri())
-        throw ErroreDb(file.errore());
-    // Rows go to the file in pieces of some tens of kilobytes: few system calls, flat memory.
-    constexpr qsizetype kPezzo = 1 << 16;
-    QString pezzo;
-    pezzo.reserve(kPezzo + 4096);
-    pezzo += Titoli.join(u'\t') + u"\r\n"_s;
-    qint64 righe = 0;
-    while (q.next()) {
-        AggiungiRiga(pezzo, q, indici);
-        if (++righe % 256 == 0 && avanzamento)
-            avanzamento(righe, 0);
-        if (pezzo.size() >= kPezzo) {
-            if (!file.aggiungi(pezzo))
-                throw ErroreDb(file.errore());
-            pezzo.resize(0); // the capacity stays for the next piece
-        }
-    }
-    if (!file.aggiungi(pezzo) || !file.conferma())
-        throw ErroreDb(file.errore());
-    return TestoAnsi::avvisoRigheInesatte(percorso, file.inesatte());
+    return TestoAnsi::scriviARighe(
+        percorso, Titoli.join(u'\t') + u"\r\n"_s,
+        [&](QString& testo) {
+            if (!q.next())
+                return false;
+            AggiungiRiga(testo, q, indici);
+            return true;
+        },
+        avanzamento);
 }
 
 void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
