@@ -11,6 +11,8 @@ const QString kSelect = u"select PName, PType, PValue from parametri where pname
 const QString kInsert =
     u"insert into parametri (PName, PType, PValue) values (:pname, :ptype, :pvalue)"_s;
 const QString kUpdate = u"update parametri set PValue=:pvalue where pname=:paramname"_s;
+const QString kPrefisso = u"select PName, PType, PValue from parametri "
+                          "where upper(substr(PName, 1, :n)) = :p order by PName"_s;
 const QString kFormatoData = u"dd/MM/yyyy"_s;
 const QString kNonImpostato = u"ERR"_s;
 
@@ -51,6 +53,23 @@ std::optional<QString> Parametri::testoSalvato(const QString& chiave) const
     if (!q.next())
         return std::nullopt;
     return q.value(2).toString();
+}
+
+std::optional<QString> Parametri::testo(const QString& chiave) const
+{
+    return testoSalvato(chiave);
+}
+
+QList<Parametri::Voce> Parametri::conPrefisso(const QString& prefisso) const
+{
+    // A comparison of the first characters rather than LIKE: no wildcard in the prefix can
+    // widen the match, and it reads the same on every engine.
+    QSqlQuery q =
+        Sql::esegui(m_db, kPrefisso, {{u":n"_s, prefisso.size()}, {u":p"_s, prefisso.toUpper()}});
+    QList<Voce> voci;
+    while (q.next())
+        voci.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+    return voci;
 }
 
 std::optional<QVariant> Parametri::ReaddbParam(const QString& chiave, const QString& tipo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,16 @@ public:
     // from the given one: the row is left alone and the caller shows ErroreTipo.
     [[nodiscard]] bool WritedbParam(const QString& chiave, const QString& tipo,
                                     const QVariant& valore);
+
+    // The stored text of a key, whatever its type word; nothing when the key is missing.
+    std::optional<QString> testo(const QString& chiave) const;
+
+    struct Voce
+    {
+        QString nome, tipo, valore;
+    };
+    // Every key that starts with the prefix (compared in upper case), in key order.
+    QList<Voce> conPrefisso(const QString& prefisso) const;
 
     // Text form of a value as stored: text unchanged, integers in decimal digits,
     // dates as dd/mm/yyyy.

@@ -189,6 +189,26 @@ private slots:
         QCOMPARE(riga(m_p->db(), u"FTPHOST"_s).valore, u"ftp.nuovo.it"_s);
     }
 
+    // Keys by prefix: any case of the stored key, in key order; a wildcard character in the
+    // prefix is an ordinary character.
+    void chiaviPerPrefisso()
+    {
+        Parametri par(m_p->db());
+        Sql::esegui(m_p->db(), u"insert into parametri (PName, PType, PValue) values "
+                               "('PROVAPRE2', 'STRING', 'due'), ('provapre1', 'STRING', 'uno'), "
+                               "('PROVAPREX', 'INTEGER', '7'), ('PROVAP_RE', 'STRING', 'no')"_s);
+        const QList<Parametri::Voce> voci = par.conPrefisso(u"ProvaPre"_s);
+        QStringList letti;
+        for (const auto& v : voci)
+            letti << v.nome + u'=' + v.tipo + u'=' + v.valore;
+        QCOMPARE(letti, (QStringList{u"provapre1=STRING=uno"_s, u"PROVAPRE2=STRING=due"_s,
+                                     u"PROVAPREX=INTEGER=7"_s}));
+        QVERIFY(par.conPrefisso(u"PROVA%"_s).isEmpty());
+        QVERIFY(par.conPrefisso(u"PROVAP_"_s).size() == 1);
+        QCOMPARE(par.testo(u"provaprex"_s).value_or(u"?"_s), u"7"_s);
+        QVERIFY(!par.testo(u"PROVAPREY"_s));
+    }
+
 private:
     std::unique_ptr<PostazioneTest> m_p;
     std::unique_ptr<Transazione> m_t;
