@@ -21,7 +21,7 @@ struct ContestoVersioni
 {
     TDMSoci& dm;
     Parametri& parametri;
-    TDatiSys& dati;
+    const TDatiSys& dati;
     Dialoghi& dialoghi;
     VersioniDb& versioni;
 };
@@ -29,7 +29,12 @@ struct ContestoVersioni
 // What a version check ends with: go on; a database too old for an automatic upgrade (the
 // loader shows its message); or a failure already told to the clerk (no safety copy, a
 // failed step). The start-up ends on either of the last two.
-enum class EsitoVersioni { Ok, TroppoVecchia, Fallita };
+enum class EsitoVersioni
+{
+    Ok,
+    TroppoVecchia,
+    Fallita
+};
 
 // The database version check and upgrade, called by the start-up loader at its two points:
 // the parameters version right after both versions are read, the database version (with the

@@ -8,7 +8,7 @@ namespace {
 struct CampoQ
 {
     const char* nome;
-    QString TDatiSys::*campo;
+    Quota TDatiSys::*campo;
 };
 
 constexpr CampoQ kCampi[] = {
@@ -25,7 +25,7 @@ bool eMembership(const CampoQ& c)
 }
 } // namespace
 
-QString* CampoQuota(TDatiSys& dati, const QString& nome)
+Quota* CampoQuota(TDatiSys& dati, const QString& nome)
 {
     for (const auto& c : kCampi)
         if (nome == QLatin1String(c.nome))
@@ -38,7 +38,7 @@ void CaricaQuote(Parametri& p, TDatiSys& d)
     const auto leggi = [&p](const QString& chiave, const QString& predefinito) {
         return p.ReaddbParam(chiave, u"STRING"_s, predefinito).toString();
     };
-    const QString soc = leggi(u"QUOTASOC"_s, QString(u""_s));
+    const Quota soc = leggi(u"QUOTASOC"_s, QString(u""_s));
     d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = soc;
     d.QuotaInt = leggi(u"QUOTAINT"_s, u""_s);
     d.QuotaVistoUnico = leggi(u"QUOTAVISTOUNICO"_s, u""_s);
@@ -67,7 +67,7 @@ void CaricaQuote(Parametri& p, TDatiSys& d)
         };
         if (y <= 2014) {
             if (const auto v = anno_(u"QUOTASOC"_s))
-                d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = v->toString();
+                d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = Quota(v->toString());
         }
         for (const auto& c : kCampi) {
             if (y <= 2014 && eMembership(c))

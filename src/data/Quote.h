@@ -12,4 +12,4 @@ class Parametri;
 void CaricaQuote(Parametri& parametri, TDatiSys& dati);
 
 // Field of the fee schedule by name ("QuotaVistoTSCL2"); nullptr for an unknown name.
-QString* CampoQuota(TDatiSys& dati, const QString& nome);
+Quota* CampoQuota(TDatiSys& dati, const QString& nome);

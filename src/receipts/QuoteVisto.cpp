@@ -11,7 +11,7 @@ namespace {
 struct Voce
 {
     const char* nome;
-    QString TDatiSys::*campo;
+    Quota TDatiSys::*campo;
 };
 #define V(n)                                                                                       \
     Voce                                                                                           \
@@ -124,14 +124,14 @@ std::optional<QString> quota(const TDatiSys& dati, int tipo, Importo credito)
     const Fascia f = fascia(tipo, credito);
     if (!f.valore)
         return std::nullopt;
-    const QString& testo = dati.*f.valore;
+    const Quota& q = dati.*f.valore;
     if (!f.aliquota) {
         // A band whose fee is not set is not a free visa.
-        if (testo.trimmed().isEmpty() || !Importo::daTesto(testo))
+        if (!q.importo())
             return std::nullopt;
-        return testo;
+        return q.testo();
     }
-    const auto v = quotaAliquota(credito, testo);
+    const auto v = quotaAliquota(credito, q.testo());
     if (!v)
         return std::nullopt;
     return testoDecimale(*v);

@@ -27,7 +27,7 @@ QStringList testiTipi();
 struct Fascia
 {
     QString campo; // name of the TDatiSys field ("QuotaVistoTSCL2")
-    QString TDatiSys::*valore = nullptr;
+    Quota TDatiSys::*valore = nullptr;
     bool aliquota = false; // true above the last bound: fee = credit x rate x 1,22
 };
 Fascia fascia(int tipo, Importo credito);

@@ -5,7 +5,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-std::optional<QString> TestoQuotaAssociativa(const TDatiSys& dati, int tipoSocio)
+std::optional<Quota> QuotaAssociativa(const TDatiSys& dati, int tipoSocio)
 {
     switch (tipoSocio) {
     case 1:
@@ -21,13 +21,6 @@ std::optional<QString> TestoQuotaAssociativa(const TDatiSys& dati, int tipoSocio
     }
 }
 
-std::optional<Importo> ImportoDaQuota(const QString& testo)
-{
-    if (testo.trimmed().isEmpty())
-        return std::nullopt;
-    return Importo::daTesto(testo);
-}
-
 QString MsgImportoNonValido(const QString& testo)
 {
     if (testo.trimmed().isEmpty())
@@ -36,12 +29,12 @@ QString MsgImportoNonValido(const QString& testo)
     return u"'"_s + testo + u"' non è un importo valido: controllare le quote nei parametri."_s;
 }
 
-QString TestoQuotaAsseverazione(const TDatiSys& dati, int volume)
+Quota QuotaAsseverazione(const TDatiSys& dati, int volume)
 {
-    const QString* quote[] = {&dati.QuotaAssev0, &dati.QuotaAssev1, &dati.QuotaAssev2,
-                              &dati.QuotaAssev3, &dati.QuotaAssev4, &dati.QuotaAssev5};
+    const Quota* quote[] = {&dati.QuotaAssev0, &dati.QuotaAssev1, &dati.QuotaAssev2,
+                            &dati.QuotaAssev3, &dati.QuotaAssev4, &dati.QuotaAssev5};
     if (volume < 0 || volume >= int(std::size(quote)))
-        return QString();
+        return Quota();
     return *quote[volume];
 }
 

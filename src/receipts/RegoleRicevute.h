@@ -32,17 +32,15 @@ inline const QString MsgRicevutaSparita =
 // The notes are printed, never stored: at most this many lines.
 inline constexpr int RigheNoteMassime = 8;
 
-// The fee-schedule text of the membership fee of a member type (1 to 4); nothing for the
-// types that pay no membership fee (private, CST, no type).
-std::optional<QString> TestoQuotaAssociativa(const TDatiSys& dati, int tipoSocio);
+// The membership fee of a member type (1 to 4); nothing for the types that pay no
+// membership fee (private, CST, no type). A fee not set for the year, or not an amount, has
+// no `importo()`, so that it stops what needs it instead of counting 0.
+std::optional<Quota> QuotaAssociativa(const TDatiSys& dati, int tipoSocio);
 
-// An amount of the fee schedule: nothing when the text is empty (the fee is not set for the
-// year) or cannot be read, so that a missing fee stops what needs it instead of counting 0.
-std::optional<Importo> ImportoDaQuota(const QString& testo);
 // The error shown when an amount of the schedule is not set or not a number.
 QString MsgImportoNonValido(const QString& testo);
-// The fee-schedule text of the attestation for a turnover band (0 to 5); empty for any other.
-QString TestoQuotaAsseverazione(const TDatiSys& dati, int volume);
+// The attestation's fee for a turnover band (0 to 5); a fee not set for any other.
+Quota QuotaAsseverazione(const TDatiSys& dati, int volume);
 
 // The visa of compliance is charged only in the current year: the working year must be it.
 bool VistoAmmesso(const QString& annoSoc, int annoCorrente);

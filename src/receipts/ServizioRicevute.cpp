@@ -5,7 +5,7 @@
 #include "data/DatiSocio.h"
 #include "dialoghi/Dialoghi.h"
 
-ServizioRicevute::ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati,
+ServizioRicevute::ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
                                    const Impostazioni& impostazioni, QWidget* finestra)
     : QObject(finestra), m_dialoghi(dialoghi),
       m_selezione(new TFSelRic(dm, dialoghi, dati, impostazioni, finestra))

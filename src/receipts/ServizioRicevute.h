@@ -17,7 +17,7 @@ class ServizioRicevute : public QObject
 {
     Q_OBJECT
 public:
-    ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati,
+    ServizioRicevute(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
                      const Impostazioni& impostazioni, QWidget* finestra);
 
     TFSelRic& selezione() { return *m_selezione; }

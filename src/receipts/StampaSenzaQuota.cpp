@@ -87,10 +87,10 @@ QuoteAnno QuoteDa(const TDatiSys& dati)
     QuoteAnno q;
     q.anno = dati.AnnoSoc;
     for (int tipo = 1; tipo <= 4; ++tipo) {
-        const auto testo = TestoQuotaAssociativa(dati, tipo);
+        const auto quota = QuotaAssociativa(dati, tipo);
         // An empty schedule field is "not set" here: a letter never asks for 0,00.
-        if (testo && !testo->trimmed().isEmpty())
-            q.perTipo[size_t(tipo)] = ImportoDaQuota(*testo);
+        if (quota)
+            q.perTipo[size_t(tipo)] = quota->importo();
     }
     return q;
 }
@@ -199,14 +199,14 @@ QString TestoExport(const std::vector<Riga>& righe, const QuoteAnno& anno,
     return t;
 }
 
-void ScriviXlsx(const std::vector<Riga>& righe, const QuoteAnno& anno,
-                const QuoteAnno& precedente, const Titoli& titoli, const QString& sezione,
-                const QDateTime& quando, const QString& percorso)
+void ScriviXlsx(const std::vector<Riga>& righe, const QuoteAnno& anno, const QuoteAnno& precedente,
+                const Titoli& titoli, const QString& sezione, const QDateTime& quando,
+                const QString& percorso)
 {
     using FoglioXlsx::Tipo;
-    const Tipo tipi[] = {Tipo::Intero, Tipo::Testo,  Tipo::Testo,  Tipo::Testo,
-                         Tipo::Testo,  Tipo::Codice, Tipo::Testo,  Tipo::Testo,
-                         Tipo::Codice, Tipo::Codice, Tipo::Testo,  Tipo::Data,
+    const Tipo tipi[] = {Tipo::Intero, Tipo::Testo,  Tipo::Testo,   Tipo::Testo,
+                         Tipo::Testo,  Tipo::Codice, Tipo::Testo,   Tipo::Testo,
+                         Tipo::Codice, Tipo::Codice, Tipo::Testo,   Tipo::Data,
                          Tipo::Testo,  Tipo::Intero, Tipo::Importo, Tipo::Importo};
     QList<FoglioXlsx::Colonna> colonne;
     const QStringList titoliColonne = IntestazioneExport.split(u'\t');
@@ -224,8 +224,9 @@ void ScriviXlsx(const std::vector<Riga>& righe, const QuoteAnno& anno,
         const Dovuto d = DovutoDi(r, anno, precedente);
         const auto totale = d.totale();
         x.numero(0, r.IDSocio);
-        const QString testi[] = {r.Ditta, r.NomeCognome, r.Via, r.Num, r.CAP, r.Comune, r.Prov,
-                                 r.CodFisc, r.PIva, Statistiche::NomeTipo(r.TipoSocio)};
+        const QString testi[] = {
+            r.Ditta,  r.NomeCognome, r.Via,     r.Num,  r.CAP,
+            r.Comune, r.Prov,        r.CodFisc, r.PIva, Statistiche::NomeTipo(r.TipoSocio)};
         for (int c = 0; c < 10; ++c)
             x.testo(c + 1, testi[c]);
         x.data(11, r.DataAdesione);

@@ -35,8 +35,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
-                       QWidget* parent)
+TFRicevute::TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati,
+                       Impostazioni impostazioni, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati),
       m_impostazioni(std::move(impostazioni))
 {
@@ -240,22 +240,22 @@ bool TFRicevute::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-std::optional<Importo> TFRicevute::importoSchedario(const QString& testo)
+std::optional<Importo> TFRicevute::importoSchedario(const Quota& quota)
 {
-    if (const auto v = ImportoDaQuota(testo))
-        return *v;
-    m_dialoghi.errore(MsgImportoNonValido(testo));
+    if (quota.importo())
+        return quota.importo();
+    m_dialoghi.errore(MsgImportoNonValido(quota.testo()));
     return std::nullopt;
 }
 
 std::optional<Importo> TFRicevute::quotaAssociativa()
 {
-    const auto testo = TestoQuotaAssociativa(m_dati, TipoSocio);
-    if (!testo) {
+    const auto quota = QuotaAssociativa(m_dati, TipoSocio);
+    if (!quota) {
         m_dialoghi.messaggio(MsgQuotaAssociativaMancante);
         return Importo();
     }
-    return importoSchedario(*testo);
+    return importoSchedario(*quota);
 }
 
 void TFRicevute::spunta(QCheckBox* casella, bool spuntata)
@@ -504,7 +504,7 @@ bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
         m_Assev = Importo();
         if (!riga.quotaassev.zero()) {
             AssevVolumeScelto = riga.AssevVolume;
-            ImportoAssevScelto = TestoQuotaAsseverazione(m_dati, riga.AssevVolume);
+            ImportoAssevScelto = QuotaAsseverazione(m_dati, riga.AssevVolume);
             m_Assev = importoSchedario(ImportoAssevScelto).value_or(Importo());
         }
         m_assevEdit->setImporto(m_Assev);

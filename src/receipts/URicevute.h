@@ -25,7 +25,7 @@ class TFRicevute : public QDialog
     Q_OBJECT
 public:
     // `impostazioni` hold the counter a new receipt advances.
-    TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+    TFRicevute(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, Impostazioni impostazioni,
                QWidget* parent = nullptr);
 
     // Set by the openers.
@@ -38,7 +38,7 @@ public:
     // Kept from one use of the editor to the next.
     bool VCUnicoScelto = false;
     int AssevVolumeScelto = -1;
-    QString ImportoAssevScelto;
+    Quota ImportoAssevScelto;
 
     // Recomputed from zero by every RicalcolaTotali.
     Importo TotContributi, TotPartiteGiro, ImportoBollo, TotaleRicevuta;
@@ -91,7 +91,7 @@ private:
     // type has none (0) or the schedule has no readable amount for it.
     // Nothing when the schedule has no readable amount (the user has been told).
     std::optional<Importo> quotaAssociativa();
-    std::optional<Importo> importoSchedario(const QString& testo);
+    std::optional<Importo> importoSchedario(const Quota& quota);
     static void spunta(QCheckBox* casella, bool spuntata); // without running its handler
     VociRicevuta voci() const;
     bool importiLeggibili() const;
@@ -100,7 +100,7 @@ private:
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
-    TDatiSys& m_dati;
+    const TDatiSys& m_dati;
     Impostazioni m_impostazioni;
 
     // Exact amounts of the read-only lines (the fields show two decimals).

@@ -23,7 +23,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TFSelRic::TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+TFSelRic::TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, Impostazioni impostazioni,
                    QWidget* parent)
     : QDialog(parent), m_dm(dm), m_dialoghi(dialoghi), m_dati(dati), m_impostazioni(impostazioni)
 {

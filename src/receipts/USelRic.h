@@ -29,7 +29,7 @@ class TFSelRic : public QDialog
     Q_OBJECT
 public:
     // `impostazioni` hold the per-user receipt counter.
-    TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, Impostazioni impostazioni,
+    TFSelRic(TDMSoci& dm, Dialoghi& dialoghi, const TDatiSys& dati, Impostazioni impostazioni,
              QWidget* parent = nullptr);
 
     // Set by the opener before the window is shown.
@@ -74,7 +74,7 @@ private:
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
-    TDatiSys& m_dati;
+    const TDatiSys& m_dati;
     Impostazioni m_impostazioni;
     TFRicevute* m_editor;
     QTableWidget* m_griglia;

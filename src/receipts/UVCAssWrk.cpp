@@ -116,7 +116,7 @@ void TFVCAssWrk::BitBtn1Click()
     if (!quota) {
         // The band's fee or rate is not set or not a number: nothing can be charged.
         const QuoteVisto::Fascia f = QuoteVisto::fascia(tipo, credito);
-        m_dialoghi.errore(MsgImportoNonValido(f.valore ? m_dati.*f.valore : QString()));
+        m_dialoghi.errore(MsgImportoNonValido(f.valore ? (m_dati.*f.valore).testo() : QString()));
         m_esito.rifiutato = true;
         m_esito.ImportoVistoScelto = u"0,00"_s;
         return;

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(versioni.ParVersion, 610);
         QCOMPARE(versioni.DbVersion, 611);
         // The fee schedule was loaded (no working year: its base values).
-        QCOMPARE(dati.QuotaVistoTSC, u"300,00"_s);
+        QCOMPARE(dati.QuotaVistoTSC.testo(), u"300,00"_s);
     }
 
     void caricaValoriEVersioniMancanti()

@@ -253,14 +253,14 @@ private slots:
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
         QVERIFY(a.par.WritedbParam(u"QUOTAINT2030"_s, u"STRING"_s, u"77,00"_s));
         QVERIFY(a.par.WritedbParam(u"QUOTASOCDI2030"_s, u"STRING"_s, u"410,00"_s));
-        const QString prima = a.dati.QuotaInt;
+        const QString prima = a.dati.QuotaInt.testo();
         QVERIFY(prima != u"77,00"_s);
         TFConfig f(a.dati, a.par, a.d);
         f.show();
         scrivi(f, u"MSKEdAnno"_s, u"2030"_s);
         salva(f);
-        QCOMPARE(a.dati.QuotaInt, u"77,00"_s);
-        QCOMPARE(a.dati.QuotaSocDI, u"410,00"_s);
+        QCOMPARE(a.dati.QuotaInt.testo(), u"77,00"_s);
+        QCOMPARE(a.dati.QuotaSocDI.testo(), u"410,00"_s);
     }
 
     // The reminder letter's text: shown from the parameters (the default on a new

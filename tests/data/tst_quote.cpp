@@ -51,10 +51,10 @@ private slots:
         TDatiSys d;
         d.AnnoSoc = u"2016"_s;
         CaricaQuote(par, d);
-        QCOMPARE(d.QuotaSocDI, u"250,00"_s);
-        QCOMPARE(d.QuotaSocSP, u"300,00"_s);
-        QCOMPARE(d.QuotaSocSC, u"250,00"_s);
-        QCOMPARE(d.QuotaSocCE, u"250,00"_s);
+        QCOMPARE(d.QuotaSocDI.testo(), u"250,00"_s);
+        QCOMPARE(d.QuotaSocSP.testo(), u"300,00"_s);
+        QCOMPARE(d.QuotaSocSC.testo(), u"250,00"_s);
+        QCOMPARE(d.QuotaSocCE.testo(), u"250,00"_s);
     }
 
     void soloChiaviSenzaAnno()
@@ -64,12 +64,12 @@ private slots:
         TDatiSys d;
         d.AnnoSoc = u"2016"_s;
         CaricaQuote(par, d);
-        QCOMPARE(d.QuotaVistoTSC, u"300,00"_s);
-        QCOMPARE(d.QuotaVistoNOTSC, u"384,00"_s);
-        QCOMPARE(d.QuotaVisto_Supp, u"100,00"_s);
-        QCOMPARE(d.QuotaSocDI, u""_s);
-        QCOMPARE(d.QuotaInt, u""_s);
-        QCOMPARE(d.QuotaVistoTSCL2, u""_s); // no unsuffixed key, no year key
+        QCOMPARE(d.QuotaVistoTSC.testo(), u"300,00"_s);
+        QCOMPARE(d.QuotaVistoNOTSC.testo(), u"384,00"_s);
+        QCOMPARE(d.QuotaVisto_Supp.testo(), u"100,00"_s);
+        QCOMPARE(d.QuotaSocDI.testo(), u""_s);
+        QCOMPARE(d.QuotaInt.testo(), u""_s);
+        QCOMPARE(d.QuotaVistoTSCL2.testo(), u""_s); // no unsuffixed key, no year key
         // The first run creates the fourteen unsuffixed keys with their defaults ...
         const QStringList base = {u"QUOTASOC"_s,          u"QUOTAINT"_s,       u"QUOTAVISTOUNICO"_s,
                                   u"QUOTAVISTONOUNICO"_s, u"QUOTAVSOCI"_s,     u"QUOTAASSEV0"_s,
@@ -109,8 +109,8 @@ private slots:
         TDatiSys d;
         d.AnnoSoc = anno;
         CaricaQuote(par, d);
-        QCOMPARE(d.QuotaInt, u"40,00"_s);
-        QCOMPARE(d.QuotaSocDI, u""_s);
+        QCOMPARE(d.QuotaInt.testo(), u"40,00"_s);
+        QCOMPARE(d.QuotaSocDI.testo(), u""_s);
     }
 
     void chiaveAnnoConErrIgnorata()
@@ -123,9 +123,9 @@ private slots:
         TDatiSys d;
         d.AnnoSoc = u"2016"_s;
         CaricaQuote(par, d);
-        QCOMPARE(d.QuotaInt, u"70,00"_s);
-        QCOMPARE(d.QuotaVistoTSC, u"300,00"_s);
-        QCOMPARE(d.QuotaSocDI, u""_s); // a later year does not count
+        QCOMPARE(d.QuotaInt.testo(), u"70,00"_s);
+        QCOMPARE(d.QuotaVistoTSC.testo(), u"300,00"_s);
+        QCOMPARE(d.QuotaSocDI.testo(), u""_s); // a later year does not count
     }
 
     // Each field takes the latest year not after the working year; a new workstation's
@@ -141,17 +141,45 @@ private slots:
         TDatiSys d;
         d.AnnoSoc = u"2019"_s;
         CaricaQuote(par, d);
-        QCOMPARE(d.QuotaInt, u"20,00"_s);
-        QCOMPARE(d.QuotaVistoTRNOTSCL8P, u"0,005"_s);
-        QCOMPARE(d.QuotaVistoORTSCL7P, u""_s);
+        QCOMPARE(d.QuotaInt.testo(), u"20,00"_s);
+        QCOMPARE(d.QuotaVistoTRNOTSCL8P.testo(), u"0,005"_s);
+        QCOMPARE(d.QuotaVistoORTSCL7P.testo(), u""_s);
 
         PostazioneTest nuova(2026);
         Parametri par2(nuova.db());
         TDatiSys d2;
         d2.AnnoSoc = u"2026"_s;
         CaricaQuote(par2, d2);
-        QCOMPARE(d2.QuotaSocSP, u"230,00"_s);
-        QCOMPARE(d2.QuotaVistoORNOTSCL7P, u"0,004"_s);
+        QCOMPARE(d2.QuotaSocSP.testo(), u"230,00"_s);
+        QCOMPARE(d2.QuotaVistoORNOTSCL7P.testo(), u"0,004"_s);
+    }
+
+    // A fee keeps the text it was loaded from and reads its amount once: not set and not an
+    // amount both give no amount, so that neither is charged as 0.
+    void quotaLettaUnaVolta_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("impostata");
+        QTest::addColumn<qint64>("centesimi"); // -1: no amount
+        QTest::newRow("virgola") << u"12,50"_s << true << qint64(1250);
+        QTest::newRow("punto") << u"12.50"_s << true << qint64(1250);
+        QTest::newRow("migliaia") << u"1.234,56"_s << true << qint64(123456);
+        QTest::newRow("zero") << u"0,00"_s << true << qint64(0);
+        QTest::newRow("vuota") << u""_s << false << qint64(-1);
+        QTest::newRow("spazi") << u"   "_s << false << qint64(-1);
+        QTest::newRow("lettere") << u"12,5x"_s << true << qint64(-1);
+    }
+    void quotaLettaUnaVolta()
+    {
+        QFETCH(QString, testo);
+        QFETCH(bool, impostata);
+        QFETCH(qint64, centesimi);
+        const Quota q(testo);
+        QCOMPARE(q.testo(), testo);
+        QCOMPARE(q.impostata(), impostata);
+        QCOMPARE(q.importo().has_value(), centesimi >= 0);
+        if (centesimi >= 0)
+            QCOMPARE(*q.importo(), Importo::daCentesimi(centesimi));
     }
 
 private:

@@ -55,25 +55,25 @@ private slots:
     {
         Schedario s{{"QUOTASOC2014", "250,00"}, {"QUOTASOCSP2016", "300,00"}};
         s.carica(u"2016"_s);
-        QCOMPARE(s.dati.QuotaSocDI, u"250,00"_s);
-        QCOMPARE(s.dati.QuotaSocSP, u"300,00"_s);
-        QCOMPARE(s.dati.QuotaSocSC, u"250,00"_s);
-        QCOMPARE(s.dati.QuotaSocCE, u"250,00"_s);
-        QCOMPARE(*TestoQuotaAssociativa(s.dati, 2), u"300,00"_s);
-        QCOMPARE(*TestoQuotaAssociativa(s.dati, 3), u"250,00"_s);
-        QVERIFY(!TestoQuotaAssociativa(s.dati, 5));
-        QVERIFY(!TestoQuotaAssociativa(s.dati, 6));
-        QVERIFY(!TestoQuotaAssociativa(s.dati, 0));
+        QCOMPARE(s.dati.QuotaSocDI.testo(), u"250,00"_s);
+        QCOMPARE(s.dati.QuotaSocSP.testo(), u"300,00"_s);
+        QCOMPARE(s.dati.QuotaSocSC.testo(), u"250,00"_s);
+        QCOMPARE(s.dati.QuotaSocCE.testo(), u"250,00"_s);
+        QCOMPARE(QuotaAssociativa(s.dati, 2)->testo(), u"300,00"_s);
+        QCOMPARE(QuotaAssociativa(s.dati, 3)->testo(), u"250,00"_s);
+        QVERIFY(!QuotaAssociativa(s.dati, 5));
+        QVERIFY(!QuotaAssociativa(s.dati, 6));
+        QVERIFY(!QuotaAssociativa(s.dati, 0));
     }
 
     void soloChiaviSenzaAnno()
     {
         Schedario s{};
         s.carica(u"2026"_s);
-        QCOMPARE(s.dati.QuotaVistoTSC, u"300,00"_s);
-        QCOMPARE(s.dati.QuotaVistoNOTSC, u"384,00"_s);
-        QCOMPARE(s.dati.QuotaVisto_Supp, u"100,00"_s);
-        QCOMPARE(s.dati.QuotaSocSP, QString());
+        QCOMPARE(s.dati.QuotaVistoTSC.testo(), u"300,00"_s);
+        QCOMPARE(s.dati.QuotaVistoNOTSC.testo(), u"384,00"_s);
+        QCOMPARE(s.dati.QuotaVisto_Supp.testo(), u"100,00"_s);
+        QCOMPARE(s.dati.QuotaSocSP.testo(), QString());
         // The first run creates the unsuffixed keys; missing year keys are not created.
         for (const char* k :
              {"QUOTAVISTOTSC", "QUOTAVISTONOTSC", "QUOTAVISTO_SUPP", "QUOTAINT", "QUOTAASSEV5"})
@@ -94,8 +94,8 @@ private slots:
         QFETCH(QString, anno);
         Schedario s{{"QUOTAINT", "10,00"}, {"QUOTAINT2003", "20,00"}, {"QUOTASOC2003", "90,00"}};
         s.carica(anno);
-        QCOMPARE(s.dati.QuotaInt, u"10,00"_s);
-        QCOMPARE(s.dati.QuotaSocDI, QString());
+        QCOMPARE(s.dati.QuotaInt.testo(), u"10,00"_s);
+        QCOMPARE(s.dati.QuotaSocDI.testo(), QString());
     }
 
     void ultimoAnnoNonOltreQuelloDiLavoro()
@@ -110,15 +110,15 @@ private slots:
                     {"QUOTASOC2015", "999,00"},
                     {"QuotaVistoTRNOTSC2016", "321,00"}};
         s.carica(u"2014"_s);
-        QCOMPARE(s.dati.QuotaInt, u"50,00"_s);
+        QCOMPARE(s.dati.QuotaInt.testo(), u"50,00"_s);
         s.carica(u"2016"_s);
-        QCOMPARE(s.dati.QuotaInt, u"60,00"_s);
+        QCOMPARE(s.dati.QuotaInt.testo(), u"60,00"_s);
         // A year key holding "ERR" reads as missing.
-        QCOMPARE(s.dati.QuotaVistoTSCL2, u"410,00"_s);
+        QCOMPARE(s.dati.QuotaVistoTSCL2.testo(), u"410,00"_s);
         // From 2015 the single membership key is no longer read.
-        QCOMPARE(s.dati.QuotaSocDI, QString());
+        QCOMPARE(s.dati.QuotaSocDI.testo(), QString());
         // Mixed-case keys name the same rows as their upper-case forms.
-        QCOMPARE(s.dati.QuotaVistoTRNOTSC, u"321,00"_s);
+        QCOMPARE(s.dati.QuotaVistoTRNOTSC.testo(), u"321,00"_s);
     }
 
     void bollo_data()

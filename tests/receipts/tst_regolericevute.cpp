@@ -196,10 +196,10 @@ private slots:
         TDatiSys dati;
         dati.QuotaAssev0 = u"10,00"_s;
         dati.QuotaAssev5 = u"60,00"_s;
-        QCOMPARE(TestoQuotaAsseverazione(dati, 0), u"10,00"_s);
-        QCOMPARE(TestoQuotaAsseverazione(dati, 5), u"60,00"_s);
-        QCOMPARE(TestoQuotaAsseverazione(dati, -1), QString());
-        QCOMPARE(TestoQuotaAsseverazione(dati, 6), QString());
+        QCOMPARE(QuotaAsseverazione(dati, 0).testo(), u"10,00"_s);
+        QCOMPARE(QuotaAsseverazione(dati, 5).testo(), u"60,00"_s);
+        QCOMPARE(QuotaAsseverazione(dati, -1).testo(), QString());
+        QCOMPARE(QuotaAsseverazione(dati, 6).testo(), QString());
     }
 
     // The row written from the editor: every line, the choices only with their line charged,

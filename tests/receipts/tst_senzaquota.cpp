@@ -260,7 +260,7 @@ private slots:
     {
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        a.dati.QuotaSocSC.clear();
+        a.dati.QuotaSocSC = Quota();
         TFSenzaQuota w(a.p.dm(), a.d, a.dati);
         QVERIFY(
             Controllo<QLabel>(w, u"LbTotale"_s)->text().endsWith(u"n.d. (quote non impostate)"_s));
