@@ -10,6 +10,7 @@
 #include "data/UdmSoci.h"
 #include "report/Anteprima.h"
 #include "ui/DialoghiQt.h"
+#include "ui/Finestra.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -131,8 +132,8 @@ public:
     void avvia()
     {
         const bool lista = m_misura == u"anteprima-lista"_s;
-        QAction* a = m_finestra.findChild<QAction*>(lista ? u"StampaAnagrafica1"_s
-                                                          : u"StampaLibro1"_s);
+        QAction* a =
+            m_finestra.findChild<QAction*>(lista ? u"StampaAnagrafica1"_s : u"StampaLibro1"_s);
         if (!a)
             fine(u"voce di menu mancante"_s);
         a->trigger(); // modal: the rest happens in battito()
@@ -207,8 +208,9 @@ private:
             std::fflush(stderr);
             std::_Exit(1);
         }
-        std::fprintf(stderr, "primo_ms=%lld\ncopia_ms=%lld\ncompleto_ms=%lld\nblocco_ms=%lld\n"
-                             "pagine=%d\npicco_kb=%lld\n",
+        std::fprintf(stderr,
+                     "primo_ms=%lld\ncopia_ms=%lld\ncompleto_ms=%lld\nblocco_ms=%lld\n"
+                     "pagine=%d\npicco_kb=%lld\n",
                      m_primo, std::max<qint64>(m_copia, 0), m_completo, m_blocco, m_pagine,
                      piccoMemoriaKb());
         std::fflush(stderr);
@@ -320,7 +322,9 @@ int EseguiCorvalesi(int argc, char** argv)
         splash.mostraSubito();
         dm = std::make_unique<TDMSoci>(cartella);
         splash.avanza();
-        finestra = std::make_unique<TFSoci>(*dm, dialoghi, Impostazioni::utente());
+        const Impostazioni impostazioni = Impostazioni::utente();
+        Finestra::UsaImpostazioni(impostazioni);
+        finestra = std::make_unique<TFSoci>(*dm, dialoghi, impostazioni);
         splash.avanza();
         // The windows that live for the whole run are created by their owners on first use.
         while (splash.barra()->value() < splash.barra()->maximum())

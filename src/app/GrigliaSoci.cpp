@@ -318,6 +318,7 @@ void TFSoci::CreaMenu()
     file->setObjectName(u"File1"_s);
     // The upload outlives the command: its launcher lives as long as the window.
     auto* invioSede = new InvioSede(m_dialoghi, this);
+    invioSede->usaImpostazioni(m_impostazioni);
     QAction* sede = file->addAction(u"Preparazione File per Sede"_s, this, [this, invioSede] {
         PreparazioneFilePerSede(this, m_dm, m_dialoghi, *invioSede, m_impostazioni, DatiSys, {},
                                 [this] { AggiornaLista(); });

@@ -1,13 +1,13 @@
 #include "InvioSede.h"
 
 #include "PacchettoSede.h"
+#include "data/Impostazioni.h"
 #include "dialoghi/Dialoghi.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSettings>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -38,16 +38,15 @@ bool InvioSede::inCorso() const
     return m_processo && m_processo->state() != QProcess::NotRunning;
 }
 
-QStringList InvioSede::argomenti(const QString& archivio, const QString& destinazione)
+QStringList InvioSede::argomenti(const QString& archivio, const QString& destinazione,
+                                 int secondiSenzaRisposta)
 {
     // "-K -": the credentials come from standard input. --fail makes an HTTP refusal an
     // error too; the bar on stderr feeds the progress window.
     // A server that does not answer or stops reading would hold the transfer for ever: past
     // the time without an answer (setting "Sede/SecondiSenzaRisposta") to connect, or below
     // one byte a second for as long, the tool gives up.
-    const QSettings impostazioni(u"SOVERANI"_s, u"TERMADA"_s);
-    const QString stallo = QString::number(
-        std::max(1, impostazioni.value(u"Sede/SecondiSenzaRisposta"_s, 60).toInt()));
+    const QString stallo = QString::number(std::max(1, secondiSenzaRisposta));
     return {u"-K"_s,
             u"-"_s,
             u"--fail"_s,
@@ -135,7 +134,12 @@ bool InvioSede::avvia(const QString& cartella, const QString& archivio, const QS
     m_processo->setWorkingDirectory(cartella);
     m_processo->setStandardOutputFile(QProcess::nullDevice());
     m_processo->setProgram(m_programma);
-    m_processo->setArguments(argomenti(archivio, destinazione));
+    const int secondi =
+        m_impostazioni ? m_impostazioni->apri()
+                             .value(u"Sede/SecondiSenzaRisposta"_s, SecondiSenzaRispostaPredefiniti)
+                             .toInt()
+                       : SecondiSenzaRispostaPredefiniti;
+    m_processo->setArguments(argomenti(archivio, destinazione, secondi));
     connect(m_processo, &QProcess::readyReadStandardError, this, &InvioSede::leggiErrori);
     connect(m_processo, &QProcess::finished, this, &InvioSede::terminato);
     m_processo->start(QIODevice::ReadWrite);

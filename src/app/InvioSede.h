@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/Impostazioni.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Dialoghi;
 
@@ -52,7 +55,13 @@ public:
     const QString& conservato() const { return m_conservato; }
     static QString nomeNonInviato(const QString& archivio, const QDateTime& quando);
 
-    static QStringList argomenti(const QString& archivio, const QString& destinazione);
+    // `secondiSenzaRisposta`: how long a server may stay silent before the tool gives up.
+    static QStringList argomenti(const QString& archivio, const QString& destinazione,
+                                 int secondiSenzaRisposta = SecondiSenzaRispostaPredefiniti);
+    static constexpr int SecondiSenzaRispostaPredefiniti = 60;
+    // The settings that hold the silence limit (key "Sede/SecondiSenzaRisposta"), read at
+    // each start; without them, the default.
+    void usaImpostazioni(const Impostazioni& impostazioni) { m_impostazioni = impostazioni; }
     // The tool's configuration with the credentials, in the tool's quoting.
     static QByteArray configurazione(const QString& utente, const QString& password);
     // The last percentage in a piece of the tool's progress output, or -1.
@@ -82,4 +91,5 @@ private:
     int m_codice = -1;
     double m_percentuale = -1;
     bool m_mostraEsito = true;
+    std::optional<Impostazioni> m_impostazioni;
 };

@@ -64,6 +64,7 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
         return 1;
     }
     InvioSede invio(dialoghi);
+    invio.usaImpostazioni(impostazioni);
     invio.setMostraEsito(false);
     try {
         Parametri parametri(dm.soci());

@@ -1,5 +1,7 @@
 #include "Finestra.h"
 
+#include "data/Impostazioni.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
@@ -11,15 +13,20 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+Impostazioni& archivio()
+{
+    static Impostazioni i = Impostazioni::utente();
+    return i;
+}
+
 QSettings impostazioni()
 {
-    return QSettings(u"SOVERANI"_s, u"TERMADA"_s);
+    return archivio().apri();
 }
 
 QString gruppo(const QString& chiave)
@@ -130,6 +137,11 @@ private:
 } // namespace
 
 namespace Finestra {
+
+void UsaImpostazioni(const Impostazioni& impostazioni)
+{
+    archivio() = impostazioni;
+}
 
 void Ricorda(QWidget* finestra, const QString& chiave, QSize predefinita,
              const QList<QHeaderView*>& colonne)

@@ -4,13 +4,18 @@
 #include <QSize>
 #include <QString>
 
+class Impostazioni;
 class QHeaderView;
 class QWidget;
 
 // How a window behaves as a desktop window: it opens at a size that shows its content on the
 // current screen, and remembers its size, position and grid column widths between runs
-// (QSettings under the program's organisation, group "Finestre/<chiave>").
+// (in the program's settings, group "Finestre/<chiave>").
 namespace Finestra {
+
+// The settings every window's geometry is kept in: the user's own unless the program sets
+// others at start-up (a test, a workstation that must not touch the user's).
+void UsaImpostazioni(const Impostazioni& impostazioni);
 
 // Installs the behaviour on `finestra`: the first time it is shown it takes its remembered
 // geometry, else `predefinita` (never smaller than its layout needs, never larger than the

@@ -1,15 +1,19 @@
 #include "common/Registro.h"
+#include "data/Impostazioni.h"
 #include "ui/DialoghiQt.h"
 #include "ui/Finestra.h"
 #include "ui/SolaLettura.h"
 
+#include "data/Impostazioni.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
 #include <QSettings>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,6 +71,24 @@ private slots:
             QCOMPARE(dopo.w.pos(), posizione);
         else
             QVERIFY(schermo().contains(dopo.w.pos()));
+    }
+
+    // Settings given at start-up take the geometry; the user's own stay untouched.
+    void impostazioniDate()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"impostazioni.ini"_s);
+        Finestra::UsaImpostazioni(Impostazioni::file(file));
+        {
+            Griglia g;
+            g.w.resize(333, 222);
+            g.w.hide();
+        }
+        Finestra::UsaImpostazioni(Impostazioni::utente());
+        QCOMPARE(
+            QSettings(file, QSettings::IniFormat).value(u"Finestre/Prova/dimensione"_s).toSize(),
+            QSize(333, 222));
+        QVERIFY(!QSettings(u"SOVERANI"_s, u"TERMADA"_s).contains(u"Finestre/Prova/dimensione"_s));
     }
 
     // The first opening: never larger than the screen, never smaller than the layout needs.
