@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # The library graph, read from the sources' includes: each folder includes only itself and
 # the folders below it, so the data layer knows neither the dialog service, nor reports, nor
 # widgets, and no subsystem includes another; the data library's own link line holds no
-# widgets and no library of ours. Run as
+# GUI module and no library of ours. Run as
 #   cmake -DSORGENTI=<src> -DWIDGETS=<QtWidgets include folder> -DLEGAMI_DATA=<a,b,...>
 #         -P strati.cmake
 set(sotto_data "")
@@ -26,7 +26,7 @@ if(NOT legami)
   string(APPEND errori "\ncorvalesi_data: no link line given")
 endif()
 foreach(l ${legami})
-  if(l MATCHES "Widgets|PrintSupport|corvalesi_")
+  if(l MATCHES "Widgets|Gui|PrintSupport|corvalesi_")
     string(APPEND errori "\ncorvalesi_data links ${l}")
   endif()
 endforeach()

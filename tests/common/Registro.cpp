@@ -1,6 +1,10 @@
 #include "Registro.h"
 
+#ifdef CORVALESI_TEST_SOLO_DATI
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
@@ -70,7 +74,11 @@ int eseguiTutti(int argc, char** argv)
     cartellaProva() = impostazioni.path();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(cartellaProva()));
     ripristinaImpostazioni();
+#ifdef CORVALESI_TEST_SOLO_DATI
+    QCoreApplication app(argc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     QTranslator traduzione;
     if (traduzione.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -100,6 +108,8 @@ int eseguiTutti(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+#ifndef CORVALESI_TEST_SOLO_DATI
     Q_INIT_RESOURCE(corvalesi);
+#endif
     return Registro::eseguiTutti(argc, argv);
 }
