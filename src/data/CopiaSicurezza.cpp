@@ -144,13 +144,18 @@ struct Sqlite
     }
     QString errore() const { return h ? QString::fromUtf8(sqlite3_errmsg(h)) : u"?"_s; }
 
-    // Rows of a statement, each as texts; throws the driver's text.
-    QList<QStringList> righe(const QString& sql) const
+    // Rows of a statement, each as texts, its "?" bound in order to `valori`; throws the
+    // driver's text.
+    QList<QStringList> righe(const QString& sql, const QStringList& valori = {}) const
     {
         sqlite3_stmt* st = nullptr;
         const QByteArray s = sql.toUtf8();
         if (sqlite3_prepare_v2(h, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(h));
+        for (int i = 0; i < valori.size(); ++i) {
+            const QByteArray v = valori[i].toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
         QList<QStringList> out;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -164,9 +169,9 @@ struct Sqlite
             throw std::runtime_error(sqlite3_errmsg(h));
         return out;
     }
-    QString valore(const QString& sql) const
+    QString valore(const QString& sql, const QStringList& valori = {}) const
     {
-        const auto r = righe(sql);
+        const auto r = righe(sql, valori);
         return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first();
     }
     void esegui(const char* sql) const
@@ -182,8 +187,7 @@ struct Sqlite
 
 QString parametro(const Sqlite& db, const QString& chiave)
 {
-    // The key comes from this file, never from outside: a literal is safe here.
-    return db.valore(u"select PValue from parametri where PName='"_s + chiave + u"'"_s).trimmed();
+    return db.valore(u"select PValue from parametri where PName=?"_s, {chiave}).trimmed();
 }
 
 // Version, section and the rows of every table, read in one snapshot.
