@@ -1,6 +1,7 @@
 #include "Avvio.h"
 
 #include "data/DatiSys.h"
+#include "data/Dialetto.h"
 #include "data/FileInstallati.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
@@ -95,9 +96,13 @@ QString parametriIllegibili(const QSqlDatabase& db)
     const QString file = QDir::toNativeSeparators(db.databaseName());
     if (!Sql::motivo(driver).isEmpty())
         return Sql::spiega(driver, db.databaseName());
-    QSqlQuery tabelle(db);
-    if (tabelle.exec(u"select count(*) from sqlite_master"_s) && tabelle.next() &&
-        tabelle.value(0).toInt() == 0)
+    bool vuoto = false;
+    try {
+        vuoto = Dialetto::contaOggetti(db) == 0;
+    } catch (const ErroreDb&) {
+        // Not even the catalogue reads: the message of a database too old, as always.
+    }
+    if (vuoto)
         return u"Il file del database "_s + file +
                u" è vuoto: non contiene i dati della sezione.\n"
                u"Ripristinare una copia di sicurezza o contattare l'assistenza tecnica..."_s;

@@ -1,6 +1,7 @@
 #include "PacchettoSede.h"
 
 #include "InvioSede.h"
+#include "data/Dialetto.h"
 #include "data/FileSicuro.h"
 #include "data/OrdineTesti.h"
 #include "data/Parametri.h"
@@ -16,12 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <future>
 #include <optional>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -93,21 +90,18 @@ QString codifica(const QString& testo, const QByteArray& chiave)
 // Compaction
 
 namespace {
-// Runs a VACUUM statement; the driver's text on failure, else empty.
-QString vacuum(const QSqlDatabase& db, const QString& sql, const QString& file = {})
+// Compacts the database in place, or into a new file; the text of the failure, else empty.
+QString compatta(const QSqlDatabase& db, const QString& file = {})
 {
-    QSqlQuery q(db);
-    bool ok;
-    if (file.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            q.bindValue(u":file"_s, file);
-            ok = q.exec();
-        }
+    try {
+        if (file.isEmpty())
+            Dialetto::compatta(db);
+        else
+            Dialetto::compattaIn(db, file);
+    } catch (const ErroreDb& e) {
+        return e.testo();
     }
-    return ok ? QString() : Sql::spiega(q.lastError(), db.databaseName());
+    return {};
 }
 
 // Closes and reopens the same connection handle, so that every holder of it keeps a working
@@ -120,24 +114,11 @@ bool riapri(QSqlDatabase db)
     TDMSoci::impostaConnessione(db);
     return true;
 }
-// True when a statement of this connection is still stepping (a query left open by its
-// holder): its read lock would keep another connection from compacting the file.
-bool haLettureAperte(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* h = *static_cast<sqlite3* const*>(v.constData());
-    for (sqlite3_stmt* s = sqlite3_next_stmt(h, nullptr); s; s = sqlite3_next_stmt(h, s))
-        if (sqlite3_stmt_busy(s))
-            return true;
-    return false;
-}
 } // namespace
 
 bool CompattaDb(const QSqlDatabase& db, Dialoghi& dialoghi)
 {
-    const QString errore = vacuum(db, u"vacuum"_s);
+    const QString errore = compatta(db);
     if (errore.isEmpty())
         return true;
     dialoghi.messaggio(u"Exception message = "_s + errore);
@@ -226,8 +207,7 @@ public:
         if (m_db.isValid()) {
             // The clerk's own connection may be reading for a moment while the window
             // repaints: wait for it rather than fail.
-            QSqlQuery q(m_db);
-            q.exec(u"pragma busy_timeout=30000"_s);
+            Dialetto::attendiBlocchi(m_db, 30000);
         }
     }
     ~Connessione()
@@ -258,7 +238,7 @@ bool PacchettoSede::creaCopia(const QSqlDatabase& db, const QString& copia, QStr
         return false;
     }
     // A snapshot taken inside one read transaction: consistent while the program runs.
-    *errore = vacuum(db, u"vacuum into :file"_s, copia);
+    *errore = compatta(db, copia);
     if (!errore->isEmpty()) {
         QFile::remove(copia);
         return false;
@@ -278,7 +258,7 @@ bool PacchettoSede::svuotaRiferimentiCopia(const QString& copia, QString* errore
         // by zeros, so nothing of them reaches the archive and the copy need not be
         // rewritten a second time.
         const QSqlDatabase& db = c.db();
-        Sql::eseguiDiretto(db, u"pragma secure_delete=on"_s);
+        Dialetto::cancellazioneSicura(db);
         Transazione t(db);
         Sql::eseguiDiretto(db, u"delete from ateco2007"_s);
         Sql::eseguiDiretto(db, u"delete from ISA"_s);
@@ -372,7 +352,7 @@ PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& fileSoci, const Q
             creaZip(m_archivio, copia, &e);
             return e;
         });
-        r.avvisoCompattazione = vacuum(db, u"vacuum"_s);
+        r.avvisoCompattazione = compatta(db);
         passo = 4;
         std::optional<Transazione> marchi;
         try {
@@ -448,7 +428,7 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
     // The build runs on its own connection. A query still open on the clerk's connection
     // would hold a read lock the compaction waits for: let it go first, as the holder asked.
     const QSqlDatabase db = m_dm.soci();
-    if (haLettureAperte(db) && !riapri(db)) {
+    if (Dialetto::haLettureAperte(db) && !riapri(db)) {
         errore = Sql::errore(db);
         return fallito();
     }

@@ -1,5 +1,6 @@
 #include "UdmSoci.h"
 
+#include "Dialetto.h"
 #include "OrdineTesti.h"
 #include "Postazione.h"
 #include "Sql.h"
@@ -74,14 +75,14 @@ QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& fi
 bool TDMSoci::impostaConnessione(const QSqlDatabase& db, QString* errore)
 {
     // A file that is not a database opens lazily: read its catalogue to find out now.
-    QSqlQuery q(db);
-    if (!q.exec(u"select count(*) from sqlite_master"_s) ||
-        !q.exec(u"pragma synchronous=FULL"_s)) {
+    try {
+        Dialetto::contaOggetti(db);
+        Dialetto::impostaConnessione(db);
+    } catch (const ErroreDb& e) {
         if (errore)
-            *errore = Sql::spiega(q.lastError(), db.databaseName());
+            *errore = e.testo();
         return false;
     }
-    q.exec(u"pragma cache_size=-32000"_s);
     OrdineTesti::Registra(db);
     return true;
 }

@@ -1,0 +1,116 @@
+#include "common/PostazioneTest.h"
+#include "common/Registro.h"
+#include "data/Dialetto.h"
+#include "data/Sql.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// A bare connection to a file, without the data module's settings and probe.
+class Connessione
+{
+public:
+    explicit Connessione(const QString& file) : m_nome(u"dialetto-"_s + file)
+    {
+        m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_nome);
+        m_db.setDatabaseName(file);
+        m_db.open();
+    }
+    ~Connessione()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_nome);
+    }
+    const QSqlDatabase& db() const { return m_db; }
+
+private:
+    QString m_nome;
+    QSqlDatabase m_db;
+};
+} // namespace
+
+class TestDialetto : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The catalogue probe: an empty file is a database with nothing in it; a file of text
+    // opens all the same (lazily) and only the probe tells it is no database.
+    void contaOggettiDistingueIFile_data()
+    {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<int>("oggetti"); // -1: no database
+        QTest::newRow("file vuoto") << QByteArray() << 0;
+        QTest::newRow("testo") << QByteArray("PName;PValue\nCODSEZ;LT01\n").repeated(40) << -1;
+    }
+    void contaOggettiDistingueIFile()
+    {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(int, oggetti);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"prova.sqlite"_s);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+        f.close();
+        const Connessione c(file);
+        QVERIFY(c.db().isOpen());
+        if (oggetti >= 0) {
+            QCOMPARE(Dialetto::contaOggetti(c.db()), oggetti);
+            return;
+        }
+        try {
+            Dialetto::contaOggetti(c.db());
+            QFAIL("a text file read as a database");
+        } catch (const ErroreDb& e) {
+            QVERIFY(!e.testo().isEmpty());
+        }
+    }
+
+    // A query still stepping holds the file; once it is read to the end or finished it no
+    // longer does.
+    void lettureAperteFinoAllaFine()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        QVERIFY(Dialetto::contaOggetti(p.db()) > 0);
+        QVERIFY(!Dialetto::haLettureAperte(p.db()));
+        QSqlQuery q = Sql::esegui(p.db(), u"select PName from parametri"_s);
+        QVERIFY(q.next());
+        QVERIFY(Dialetto::haLettureAperte(p.db()));
+        q.finish();
+        QVERIFY(!Dialetto::haLettureAperte(p.db()));
+    }
+
+    // The compact copy holds the same rows; a target already there is refused, as it is.
+    void copiaCompatta()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        QTemporaryDir dir;
+        const QString copia = dir.filePath(u"copia.sqlite"_s);
+        Dialetto::compattaIn(p.db(), copia);
+        const auto conta = [](const QSqlDatabase& db) {
+            return Sql::valore(db, u"select count(*) from parametri"_s).toInt();
+        };
+        {
+            const Connessione c(copia);
+            QCOMPARE(conta(c.db()), conta(p.db()));
+        }
+        const QByteArray prima = [&] {
+            QFile f(copia);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY_THROWS_EXCEPTION(ErroreDb, Dialetto::compattaIn(p.db(), copia));
+        QFile f(copia);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), prima);
+    }
+};
+
+CORVALESI_REGISTRA_TEST(TestDialetto)
+#include "tst_dialetto.moc"
