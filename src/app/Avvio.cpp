@@ -11,8 +11,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,10 +87,10 @@ void leggiTesti(Parametri& p, TDatiSys& dati, const ChiaveTesto (&chiavi)[N])
 // database, a damaged or locked one get their own message.
 QString parametriIllegibili(const QSqlDatabase& db)
 {
-    QSqlQuery q(db);
-    if (q.exec(u"select * from parametri where 1=2"_s))
+    const auto illeggibile = Parametri(db).illeggibile();
+    if (!illeggibile)
         return {};
-    const QString driver = Sql::testoDriver(q.lastError());
+    const QString driver = *illeggibile;
     const QString file = QDir::toNativeSeparators(db.databaseName());
     if (!Sql::motivo(driver).isEmpty())
         return Sql::spiega(driver, db.databaseName());

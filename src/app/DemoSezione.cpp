@@ -4,6 +4,7 @@
 #include "DemoSezioneDati.h"
 #include "data/CodiciFiscali.h"
 #include "data/Importo.h"
+#include "data/Parametri.h"
 #include "data/Sql.h"
 
 #include <QHash>
@@ -170,9 +171,8 @@ int attivitaDi(const QString& ateco)
 
 Importo Generatore::letto(const QString& chiave, Importo predefinito) const
 {
-    const QVariant v = Sql::valore(m_db, u"select PValue from parametri where PName=:n"_s,
-                                   {{u":n"_s, chiave.toUpper()}});
-    const auto i = v.isValid() ? Importo::daTesto(v.toString()) : std::nullopt;
+    const auto v = Parametri(m_db).testo(chiave);
+    const auto i = v ? Importo::daTesto(*v) : std::nullopt;
     return (i && !i->zero()) ? *i : predefinito;
 }
 
@@ -185,20 +185,17 @@ Importo Generatore::quotaSocio(int tipo, int anno) const
 
 void Generatore::scriviParametri()
 {
+    Parametri parametri(m_db);
     for (const auto& [chiave, valore] : kDatiSezione)
-        Sql::esegui(m_db, u"update parametri set PValue=:v where PName=:n"_s,
-                    {{u":v"_s, QString::fromUtf16(valore)}, {u":n"_s, QString::fromUtf16(chiave)}});
+        parametri.aggiornaTesto(QString::fromUtf16(chiave), QString::fromUtf16(valore));
     // The section's own VAT number and fiscal code, with their check digits.
     const QString piva = u"0187654059"_s;
     const QString cf = u"9101234059"_s;
-    Sql::esegui(m_db, u"update parametri set PValue=:v where PName='PIVACED'"_s,
-                {{u":v"_s, QString(piva + CifraControlloPartitaIva(piva))}});
-    Sql::esegui(m_db, u"update parametri set PValue=:v where PName='CDFCED'"_s,
-                {{u":v"_s, QString(cf + CifraControlloPartitaIva(cf))}});
+    parametri.aggiornaTesto(u"PIVACED"_s, piva + CifraControlloPartitaIva(piva));
+    parametri.aggiornaTesto(u"CDFCED"_s, cf + CifraControlloPartitaIva(cf));
 
-    m_codAss = Sql::valore(m_db, u"select PValue from parametri where PName='CODASS'"_s).toString();
-    m_caf =
-        Sql::valore(m_db, u"select PValue from parametri where PName='CAAFRAGSOC'"_s).toString();
+    m_codAss = parametri.testo(u"CODASS"_s).value_or(QString());
+    m_caf = parametri.testo(u"CAAFRAGSOC"_s).value_or(QString());
     if (m_caf.isEmpty())
         m_caf = u"CAF della sezione"_s;
     const QString a = QString::number(m_anno);
@@ -210,13 +207,8 @@ void Generatore::scriviParametri()
 
     // The fee schedule of the years the sample's receipts cover, as the head office would
     // have sent it; a key already present is left alone.
-    QSqlQuery ins = Sql::prepara(
-        m_db,
-        u"insert or ignore into parametri (PName, PType, PValue) values (:n, 'STRING', :v)"_s);
-    const auto scrivi = [&ins](const QString& n, const Importo& v) {
-        ins.bindValue(u":n"_s, n);
-        ins.bindValue(u":v"_s, v.testoSemplice());
-        Sql::esegui(ins);
+    const auto scrivi = [&parametri](const QString& n, const Importo& v) {
+        parametri.scriviSeManca(n, u"STRING"_s, v.testoSemplice());
     };
     for (int y = m_anno - std::max(5, m_dim.anniRicevute); y < m_anno; ++y) {
         const QString s = QString::number(y);

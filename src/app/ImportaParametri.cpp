@@ -45,7 +45,7 @@ QStringList Righe(const QString& testo)
     return righe;
 }
 
-EsitoRiga ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga)
+EsitoRiga ImportaRigaParametro(Parametri& parametri, const QString& riga)
 {
     const auto r = AnalizzaRiga(riga);
     if (!r)
@@ -57,9 +57,7 @@ EsitoRiga ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, con
     } else if (r->operazione == u"U"_s) {
         scritta = parametri.WritedbParam(r->chiave, r->tipo, r->valore);
     } else {
-        // Key and type are bound: a quote in the file cannot change the statement.
-        Sql::esegui(db, u"delete from parametri where pname=:pname and ptype=:ptype"_s,
-                    {{u":pname"_s, r->chiave}, {u":ptype"_s, r->tipo}});
+        parametri.elimina(r->chiave, r->tipo);
     }
     return scritta ? EsitoRiga::Applicata : EsitoRiga::TipoDiverso;
 }
@@ -90,7 +88,7 @@ bool ImportaFileParametri(Parametri& parametri, const QSqlDatabase& db, const QS
                 avanzamento(i, righe.size() - 1);
             if (riga.startsWith(u';'))
                 continue;
-            switch (ImportaRigaParametro(parametri, db, riga)) {
+            switch (ImportaRigaParametro(parametri, riga)) {
             case EsitoRiga::Applicata:
                 break;
             case EsitoRiga::NonValida:

@@ -40,7 +40,7 @@ enum class EsitoRiga
 };
 
 // Applies one line.
-EsitoRiga ImportaRigaParametro(Parametri& parametri, const QSqlDatabase& db, const QString& riga);
+EsitoRiga ImportaRigaParametro(Parametri& parametri, const QString& riga);
 
 // What an import met besides its result, for the caller to tell the user.
 struct Resoconto

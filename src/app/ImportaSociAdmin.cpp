@@ -3,6 +3,7 @@
 #include "data/BloccoPostazione.h"
 #include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
+#include "data/Parametri.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 #include "members/ImportaSoci.h"
@@ -96,10 +97,9 @@ int esegui(const QStringList& argomenti, QTextStream& out, QTextStream& err)
                              {CopiaSicurezza::Tipo::Automatica,
                               u"importazione associati da "_s + QFileInfo(file).fileName(), {}});
         TDatiSys dati;
-        dati.CodAss = Sql::valore(dm.soci(), u"select PValue from parametri where PName='CODASS'"_s)
-                          .toString();
-        dati.CodSez = Sql::valore(dm.soci(), u"select PValue from parametri where PName='CODSEZ'"_s)
-                          .toString();
+        const Parametri parametri(dm.soci());
+        dati.CodAss = parametri.testo(u"CODASS"_s).value_or(QString());
+        dati.CodSez = parametri.testo(u"CODSEZ"_s).value_or(QString());
         const int scritti = ImportaSoci::Scrivi(dm.soci(), v, dati);
         out << "Scritti " << scritti << " associati.\n";
     } catch (const CopiaSicurezza::Errore& e) {

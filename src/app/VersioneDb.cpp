@@ -78,9 +78,7 @@ bool VersioneDb::VerificaVersioneDb()
         m_letto = true;
     }
     m_troppoVecchia = false;
-    try {
-        Sql::eseguiDiretto(m_db, u"select * from parametri"_s);
-    } catch (const ErroreDb&) {
+    if (Parametri(m_db).illeggibile()) {
         m_troppoVecchia = true;
         return false;
     }

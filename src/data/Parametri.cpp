@@ -1,5 +1,6 @@
 #include "Parametri.h"
 
+#include "Dialetto.h"
 #include "Sql.h"
 
 #include <QDate>
@@ -11,6 +12,13 @@ const QString kSelect = u"select PName, PType, PValue from parametri where pname
 const QString kInsert =
     u"insert into parametri (PName, PType, PValue) values (:pname, :ptype, :pvalue)"_s;
 const QString kUpdate = u"update parametri set PValue=:pvalue where pname=:paramname"_s;
+const QString kDelete = u"delete from parametri where pname=:pname and ptype=:ptype"_s;
+// The last character through its position rather than a negative start, which only some
+// engines read as counting from the end.
+const QString kCifraFinale = u"select PValue from parametri where PName like :prefisso and "
+                             "cast(substr(PName, length(PName)) as integer)=:pindice"_s;
+// No rows: whether the table reads at all.
+const QString kProva = u"select * from parametri where 1=2"_s;
 const QString kPrefisso = u"select PName, PType, PValue from parametri "
                           "where upper(substr(PName, 1, :n)) = :p order by PName"_s;
 const QString kFormatoData = u"dd/MM/yyyy"_s;
@@ -58,6 +66,42 @@ std::optional<QString> Parametri::testoSalvato(const QString& chiave) const
 std::optional<QString> Parametri::testo(const QString& chiave) const
 {
     return testoSalvato(chiave);
+}
+
+void Parametri::aggiornaTesto(const QString& chiave, const QString& testo)
+{
+    Sql::esegui(m_db, kUpdate, {{u":pvalue"_s, testo}, {u":paramname"_s, chiave}});
+}
+
+void Parametri::scriviSeManca(const QString& chiave, const QString& tipo, const QString& testo)
+{
+    static const QString sql =
+        Dialetto::inserimentoSeManca(u"parametri"_s, {u"PName"_s, u"PType"_s, u"PValue"_s});
+    Sql::esegui(
+        m_db, sql,
+        {{u":pname"_s, chiave.toUpper()}, {u":ptype"_s, tipo.toUpper()}, {u":pvalue"_s, testo}});
+}
+
+void Parametri::elimina(const QString& chiave, const QString& tipo)
+{
+    Sql::esegui(m_db, kDelete, {{u":pname"_s, chiave}, {u":ptype"_s, tipo}});
+}
+
+std::optional<QString> Parametri::testoPerCifraFinale(const QString& prefisso, int n) const
+{
+    const QVariant v = Sql::valore(
+        m_db, kCifraFinale, {{u":prefisso"_s, QString(prefisso + u'%')}, {u":pindice"_s, n}});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<QString> Parametri::illeggibile() const
+{
+    QSqlQuery q(m_db);
+    if (q.exec(kProva))
+        return std::nullopt;
+    return Sql::testoDriver(q.lastError());
 }
 
 QList<Parametri::Voce> Parametri::conPrefisso(const QString& prefisso) const

@@ -1,3 +1,5 @@
+// Table `parametri` (the section's configuration keys), created by UdmSoci. Read and written
+// only through this class; CopiaSicurezza copies it whole with the rest of the database.
 #pragma once
 
 #include <QList>
@@ -33,6 +35,22 @@ public:
 
     // The stored text of a key, whatever its type word; nothing when the key is missing.
     std::optional<QString> testo(const QString& chiave) const;
+    // Replaces the text of a key, whatever its type word; a missing key stays missing.
+    void aggiornaTesto(const QString& chiave, const QString& testo);
+    // Adds the key with its text unless it is there already: a stored key keeps its type
+    // word and its text.
+    void scriviSeManca(const QString& chiave, const QString& tipo, const QString& testo);
+    // Removes the key when it is stored with that type word (compared without regard to
+    // case, as the keys).
+    void elimina(const QString& chiave, const QString& tipo);
+
+    // The text of the first key that starts with the prefix (a LIKE pattern) and whose last
+    // character reads as the number `n` (a letter reads as 0); nothing when none does.
+    std::optional<QString> testoPerCifraFinale(const QString& prefisso, int n) const;
+
+    // The driver's words when the table cannot be read at all (missing, a file that is no
+    // database, a damaged or locked one); nothing when it reads.
+    std::optional<QString> illeggibile() const;
 
     struct Voce
     {

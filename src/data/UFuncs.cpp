@@ -1,6 +1,7 @@
 #include "UFuncs.h"
 
 #include "DatiSys.h"
+#include "Parametri.h"
 #include "Sql.h"
 
 #include <QDateTime>
@@ -106,13 +107,7 @@ std::optional<QString> DescrizioneAteco(const QSqlDatabase& db, const QString& c
 namespace {
 QString testoTipo(const QSqlDatabase& db, const QString& prefisso, int n)
 {
-    // Val(Right(pname,1)): the numeric value of the key's last character, 0 for a letter.
-    const QVariant v = Sql::valore(
-        db,
-        u"select PValue from parametri where PName like :prefisso and "
-        "cast(substr(PName, -1) as integer)=:pindice"_s,
-        {{u":prefisso"_s, QString(prefisso + u'%')}, {u":pindice"_s, n}});
-    return v.isValid() ? v.toString() : QString();
+    return Parametri(db).testoPerCifraFinale(prefisso, n).value_or(QString());
 }
 } // namespace
 

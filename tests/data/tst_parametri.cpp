@@ -209,6 +209,36 @@ private slots:
         QVERIFY(!par.testo(u"PROVAPREY"_s));
     }
 
+    // The writes that do not check the type word: a text replaced only where the key is, a
+    // key added only where it is not (the stored type and text stay), a key removed only
+    // with its own type word.
+    void scrittureSenzaControlloDelTipo()
+    {
+        Parametri par(m_p->db());
+        Sql::esegui(m_p->db(), u"insert into parametri (PName, PType, PValue) values "
+                               "('PROVAINT', 'INTEGER', '7'), ('PROVATESTO', 'STRING', 'a')"_s);
+        const int prima = righe(m_p->db());
+
+        par.aggiornaTesto(u"provaint"_s, u"8"_s);
+        par.aggiornaTesto(u"PROVAMANCA"_s, u"x"_s);
+        QCOMPARE(riga(m_p->db(), u"PROVAINT"_s).valore, u"8"_s);
+        QCOMPARE(riga(m_p->db(), u"PROVAINT"_s).tipo, u"INTEGER"_s);
+        QVERIFY(!riga(m_p->db(), u"PROVAMANCA"_s).esiste);
+
+        par.scriviSeManca(u"ProvaTesto"_s, u"Integer"_s, u"b"_s);
+        par.scriviSeManca(u"ProvaNuova"_s, u"String"_s, u"c"_s);
+        const Riga vecchia = riga(m_p->db(), u"PROVATESTO"_s);
+        QCOMPARE(vecchia.tipo + u'=' + vecchia.valore, u"STRING=a"_s);
+        const Riga nuova = riga(m_p->db(), u"PROVANUOVA"_s);
+        QCOMPARE(nuova.nome + u'=' + nuova.tipo + u'=' + nuova.valore, u"PROVANUOVA=STRING=c"_s);
+        QCOMPARE(righe(m_p->db()), prima + 1);
+
+        par.elimina(u"PROVATESTO"_s, u"INTEGER"_s);
+        QVERIFY(riga(m_p->db(), u"PROVATESTO"_s).esiste);
+        par.elimina(u"provatesto"_s, u"string"_s);
+        QVERIFY(!riga(m_p->db(), u"PROVATESTO"_s).esiste);
+    }
+
 private:
     std::unique_ptr<PostazioneTest> m_p;
     std::unique_ptr<Transazione> m_t;
