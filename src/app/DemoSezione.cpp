@@ -5,6 +5,7 @@
 #include "data/CodiciFiscali.h"
 #include "data/Importo.h"
 #include "data/Parametri.h"
+#include "data/RiferimentiDb.h"
 #include "data/Sql.h"
 
 #include <QHash>
@@ -226,12 +227,8 @@ void Generatore::scriviParametri()
 
 void Generatore::caricaAteco()
 {
-    QSqlQuery q = Sql::esegui(m_db, u"select Codice from ateco2007 where Codice=SottoCategoria "
-                                    "order by Codice"_s);
-    while (q.next()) {
-        const QString c = q.value(0).toString();
+    for (const QString& c : RiferimentiDb(m_db).codiciSottocategoria())
         m_ateco[c.left(2).toInt()] << c;
-    }
 }
 
 QString Generatore::atecoDi(std::initializer_list<std::pair<int, int>> divisioni)

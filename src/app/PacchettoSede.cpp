@@ -5,6 +5,7 @@
 #include "data/FileSicuro.h"
 #include "data/OrdineTesti.h"
 #include "data/Parametri.h"
+#include "data/RiferimentiDb.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
@@ -260,8 +261,7 @@ bool PacchettoSede::svuotaRiferimentiCopia(const QString& copia, QString* errore
         const QSqlDatabase& db = c.db();
         Dialetto::cancellazioneSicura(db);
         Transazione t(db);
-        Sql::eseguiDiretto(db, u"delete from ateco2007"_s);
-        Sql::eseguiDiretto(db, u"delete from ISA"_s);
+        RiferimentiDb(db).svuota();
         // The head office opens the copy with standard tools: no index of the program's own.
         OrdineTesti::TogliIndici(db);
         t.commit();

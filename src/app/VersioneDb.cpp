@@ -4,6 +4,7 @@
 #include "data/DatiSys.h"
 #include "data/Parametri.h"
 #include "data/Riferimenti.h"
+#include "data/RiferimentiDb.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
@@ -24,14 +25,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 const QString kIntero = u"Integer"_s;
 const QString kContattare = u"\nContattare la sede per assistenza."_s;
-
-// Members whose code matches no leaf of the classification; private members (no code) and
-// ceased members are listed too.
-const QString kAtecoNonValidi =
-    u"SELECT Soci.IDSocio, Soci.Ditta, Soci.Ateco2007, Ateco2007.SottoCategoria FROM Soci "
-    u"LEFT JOIN Ateco2007 ON Soci.Ateco2007 = Ateco2007.SottoCategoria "
-    u"WHERE Ateco2007.SottoCategoria = '' OR Ateco2007.SottoCategoria IS NULL "
-    u"ORDER BY Soci.IDSocio"_s;
 
 int intero(const QVariant& v)
 {
@@ -220,7 +213,7 @@ void VersioneDb::ControllaAteco()
             const QSqlDatabase db = TDMSoci::apriFile(nome, file, false, &errore);
             if (!db.isValid())
                 throw ErroreDb(errore);
-            QSqlQuery q = Sql::esegui(db, kAtecoNonValidi);
+            QSqlQuery q = RiferimentiDb(db).sociSenzaSottocategoria();
             while (q.next()) {
                 const QString id = q.value(0).toString().rightJustified(8, u' ');
                 const QString ditta = q.value(1).toString().leftJustified(50, u' ', true);

@@ -1,38 +1,31 @@
 #include "Riferimenti.h"
 
 #include "Csv.h"
+#include "Dialetto.h"
 #include "FileSicuro.h"
+#include "RiferimentiDb.h"
 #include "Sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QStringDecoder>
-#include <QSqlDriver>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <functional>
-#include <memory>
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// The connection's own SQLite handle, when the driver is SQLite's.
-sqlite3* nativo(const QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-        return *static_cast<sqlite3* const*>(h.constData());
-    return nullptr;
-}
+using Tabella = RiferimentiDb::Tabella;
 
 // Replaces the rows of a table with those of its file, read and inserted line by line: a
-// file of tens of thousands of lines is never held as rows, and each goes in through
-// SQLite's own statement, reused (the driver's conversions of every value would cost more
+// file of tens of thousands of lines is never held as rows, and each goes in through the
+// engine's own statement, reused (the driver's conversions of every value would cost more
 // than the inserts). Throws ErroreDb; the caller's transaction undoes what was written.
-void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& tabella,
+void caricaFile(const QSqlDatabase& db, const QString& percorso, Tabella t,
                 const std::function<void()>& respiro)
 {
+    const QString tabella = RiferimentiDb::nome(t);
     const QString nomeFile = u"Il file di riferimento "_s + QDir::toNativeSeparators(percorso);
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly))
@@ -43,12 +36,10 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
         inTabella.insert(rec.fieldName(i).toLower());
     if (inTabella.isEmpty())
         throw ErroreDb(u"La tabella "_s + tabella + u" manca nel database."_s);
-    sqlite3* h = nativo(db);
-    if (!h)
-        throw ErroreDb(u"Il database non è un database SQLite."_s);
-    const auto erroreDb = [h] {
+    Dialetto::InserimentoRipetuto ins(db);
+    const auto erroreDb = [&ins] {
         return ErroreDb(u"Errore nel caricamento delle tabelle di riferimento: "_s +
-                        QString::fromUtf8(sqlite3_errmsg(h)));
+                        ins.ultimoErrore());
     };
 
     // The files are UTF-8: a file saved in another code page would load its accented
@@ -59,8 +50,7 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
         throw ErroreDb(nomeFile + u" non è in codifica UTF-8: le lettere accentate non sarebbero "
                                   u"lette correttamente."_s);
 
-    Sql::eseguiDiretto(db, u"delete from "_s + tabella);
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(nullptr, sqlite3_finalize);
+    RiferimentiDb(db).svuota(t);
     qsizetype colonne = 0;
     int riga = 0;
     int righeDati = 0;
@@ -84,15 +74,8 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
                     visti.insert(nome);
                 }
                 colonne = campi.size();
-                const QString sql = u"insert into "_s + tabella + u" ("_s + campi.join(u',') +
-                                    u") values ("_s +
-                                    QStringList(colonne, u"?"_s).join(u',') + u')';
-                const QByteArray testo = sql.toUtf8();
-                sqlite3_stmt* s = nullptr;
-                if (sqlite3_prepare_v2(h, testo.constData(), int(testo.size()), &s, nullptr) !=
-                    SQLITE_OK)
+                if (!ins.prepara(RiferimentiDb::inserimento(t, campi)))
                     throw erroreDb();
-                st.reset(s);
                 return;
             }
             if (campi.size() == 1 && campi[0].isEmpty())
@@ -100,18 +83,8 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
             if (campi.size() != colonne)
                 throw ErroreDb(nomeFile + u" ha un numero di campi errato alla riga "_s +
                                QString::number(riga) + u'.');
-            for (int i = 0; i < campi.size(); ++i) {
-                if (campi[i].isEmpty()) {
-                    sqlite3_bind_null(st.get(), i + 1);
-                } else {
-                    const QByteArray v = campi[i].toUtf8();
-                    sqlite3_bind_text(st.get(), i + 1, v.constData(), int(v.size()),
-                                      SQLITE_TRANSIENT);
-                }
-            }
-            if (sqlite3_step(st.get()) != SQLITE_DONE)
+            if (!ins.esegui(campi))
                 throw erroreDb();
-            sqlite3_reset(st.get());
             if (++righeDati % 1024 == 0 && respiro)
                 respiro();
         },
@@ -123,10 +96,9 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, const QString& 
         throw ErroreDb(nomeFile + u" non contiene righe di dati."_s);
 }
 
-bool esportaTabella(const QSqlDatabase& db, const QString& tabella, const QString& percorso,
-                    QString* errore)
+bool esportaTabella(const QSqlDatabase& db, Tabella t, const QString& percorso, QString* errore)
 {
-    QSqlQuery q = Sql::esegui(db, u"select * from "_s + tabella + u" order by rowid"_s);
+    QSqlQuery q = RiferimentiDb(db).tutte(t);
     const QSqlRecord rec = q.record();
     QStringList intestazione;
     for (int i = 0; i < rec.count(); ++i)
@@ -147,8 +119,8 @@ namespace Riferimenti {
 void Sostituisci(const QSqlDatabase& db, const QString& cartella,
                  const std::function<void()>& respiro)
 {
-    caricaFile(db, QDir(cartella).filePath(FileAteco), u"ateco2007"_s, respiro);
-    caricaFile(db, QDir(cartella).filePath(FileIsa), u"ISA"_s, respiro);
+    caricaFile(db, QDir(cartella).filePath(FileAteco), Tabella::Ateco, respiro);
+    caricaFile(db, QDir(cartella).filePath(FileIsa), Tabella::Isa, respiro);
 }
 
 bool Carica(const QSqlDatabase& db, const QString& cartella, QString* errore)
@@ -169,8 +141,8 @@ bool Esporta(const QSqlDatabase& db, const QString& cartella, QString* errore)
 {
     QString err;
     try {
-        if (!esportaTabella(db, u"ateco2007"_s, QDir(cartella).filePath(FileAteco), &err) ||
-            !esportaTabella(db, u"ISA"_s, QDir(cartella).filePath(FileIsa), &err)) {
+        if (!esportaTabella(db, Tabella::Ateco, QDir(cartella).filePath(FileAteco), &err) ||
+            !esportaTabella(db, Tabella::Isa, QDir(cartella).filePath(FileIsa), &err)) {
             if (errore)
                 *errore = err;
             return false;

@@ -2,7 +2,7 @@
 
 #include "DatiSys.h"
 #include "Parametri.h"
-#include "Sql.h"
+#include "RiferimentiDb.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -96,12 +96,7 @@ bool ScriviLog(const QString& nomeFile, const QStringList& righe, bool nuovo)
 
 std::optional<QString> DescrizioneAteco(const QSqlDatabase& db, const QString& codice)
 {
-    const QVariant v =
-        Sql::valore(db, u"select Descrizione from Ateco2007 where sottocategoria=:psottocat"_s,
-                    {{u":psottocat"_s, codice}});
-    if (!v.isValid())
-        return std::nullopt;
-    return v.toString();
+    return RiferimentiDb(db).descrizione(codice);
 }
 
 namespace {

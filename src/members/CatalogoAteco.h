@@ -1,28 +1,17 @@
 #pragma once
 
+#include "data/RiferimentiDb.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
 // Reading the ATECO 2007 classification for the picker: one node is a code and its
-// description.
-struct VoceAteco
-{
-    QString codice;
-    QString descrizione;
-    bool operator==(const VoceAteco&) const = default;
-};
-
+// description (VoceAteco).
 namespace CatalogoAteco {
 // The levels of the classification, from the top.
-enum Livello
-{
-    Sezione,
-    Divisione,
-    Gruppo,
-    Classe,
-    Categoria
-};
+using Livello = RiferimentiDb::Livello;
+using enum RiferimentiDb::Livello;
 // Characters of a level's code at the start of a list item.
 int LunghezzaCodice(Livello l);
 

@@ -2,6 +2,7 @@
 
 #include "ArchivioSoci.h"
 #include "data/CodiciFiscali.h"
+#include "data/RiferimentiDb.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 
@@ -321,10 +322,8 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
     const ArchivioSoci archivio(db);
     Contesto ctx{archivio, archivio.ListaTipi(), QDate::currentDate(), {}, {}};
     // The column compares without regard to case.
-    QSqlQuery a = Sql::esegui(db, u"select SottoCategoria from ateco2007"_s);
-    while (a.next())
-        ctx.ateco.insert(a.value(0).toString().toUpper());
-    a.finish();
+    for (const QString& a : RiferimentiDb(db).colonnaSottocategoria())
+        ctx.ateco.insert(a.toUpper());
     QHash<QString, int> visti; // fiscal codes and VAT numbers of the rows before
     for (qsizetype r = 1; r < foglio.righe.size(); ++r) {
         EsitoRiga e;

@@ -1,5 +1,6 @@
 #include "USelSS.h"
 
+#include "data/RiferimentiDb.h"
 #include "data/Sql.h"
 #include "dialoghi/Dialoghi.h"
 #include "ui/Finestra.h"
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-const QString SqlElencoIsa = u"SELECT ISA.*, Ateco2007.Descrizione \n"
-                             u"FROM Ateco2007 INNER JOIN ISA ON Ateco2007.Codice = "
-                             u"ISA.codiceateco \n"
-                             u"WHERE ISA.codiceateco=:pcodatt\n"
-                             u"ORDER BY Anno DESC;"_s;
-}
 
 TFSelSS::TFSelSS(const QSqlDatabase& db, Dialoghi& dialoghi, const QString& ateco, QWidget* parent)
     : QDialog(parent), m_db(db), m_dialoghi(dialoghi), m_atecoIngresso(ateco),
@@ -79,17 +72,12 @@ void TFSelSS::showEvent(QShowEvent* e)
 
 void TFSelSS::FormShow()
 {
-    QSqlQuery q(m_db);
-    if (!q.prepare(SqlElencoIsa)) {
-        m_dialoghi.errore(Sql::errore(q));
+    try {
+        m_modello->setQuery(RiferimentiDb(m_db).isaDiAteco(m_atecoIngresso));
+    } catch (const ErroreDb& e) {
+        m_dialoghi.errore(e.testo());
         return;
     }
-    q.bindValue(u":pcodatt"_s, m_atecoIngresso);
-    if (!q.exec()) {
-        m_dialoghi.errore(Sql::errore(q));
-        return;
-    }
-    m_modello->setQuery(std::move(q));
     // Only the four columns of the list: year, category, ISA code, description.
     const QSqlRecord r = m_modello->record();
     for (int c = 0; c < r.count(); ++c) {
