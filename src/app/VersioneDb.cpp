@@ -128,8 +128,7 @@ void VersioneDb::AggiornaDb541()
 {
     Attesa attesa(m_dialoghi);
     try {
-        Sql::eseguiDiretto(m_db,
-                           u"alter table soci add column ConsensoPrivacy INTEGER DEFAULT 0"_s);
+        AggiungiConsensoPrivacy(m_db);
     } catch (const ErroreDb&) {
         // The column is already there.
     }
@@ -164,8 +163,7 @@ bool VersioneDb::AggiornaDb611()
             // Dropped, rebuilt and reloaded in one transaction: a missing or malformed file,
             // a column the table lacks or a database error leaves the database as it was.
             Transazione t(m_db);
-            for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
-                Sql::eseguiDiretto(m_db, u"drop table if exists "_s + tabella);
+            TogliTabelleStudi(m_db);
             CreaTabellaIsa(m_db);
             // Tens of thousands of rows: the splash and the busy cursor keep painting.
             const auto respiro = [] {

@@ -312,6 +312,17 @@ void CreaIndiciIsa(const QSqlDatabase& db, const std::function<void()>& dopoOgni
     }
 }
 
+void AggiungiConsensoPrivacy(const QSqlDatabase& db)
+{
+    Sql::eseguiDiretto(db, u"alter table soci add column ConsensoPrivacy INTEGER DEFAULT 0"_s);
+}
+
+void TogliTabelleStudi(const QSqlDatabase& db)
+{
+    for (const QString& tabella : {u"ConvAteco2007"_s, u"studisettore"_s, u"ISA"_s})
+        Sql::eseguiDiretto(db, u"drop table if exists "_s + tabella);
+}
+
 void CreaSchema(const QSqlDatabase& db)
 {
     Transazione t(db);

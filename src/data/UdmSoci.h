@@ -60,3 +60,11 @@ void CreaSchema(const QSqlDatabase& db);
 // each index.
 void CreaTabellaIsa(const QSqlDatabase& db);
 void CreaIndiciIsa(const QSqlDatabase& db, const std::function<void()>& dopoOgni = {});
+
+// The schema changes of the upgrades of older databases.
+// 5.4.1: the members' consent to the processing of their data, 0 for every member there.
+// Throws ErroreDb when the column cannot be added (it is there already, among others).
+void AggiungiConsensoPrivacy(const QSqlDatabase& db);
+// 6.1.1: drops the old ATECO conversion table, the sector studies and the ISA table, as far
+// as they exist; CreaTabellaIsa makes the new ISA table.
+void TogliTabelleStudi(const QSqlDatabase& db);
