@@ -8,13 +8,18 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// The connection's own SQLite handle, when the driver is SQLite's.
-sqlite3* nativo(const QSqlDatabase& db)
+// The driver's own SQLite handle, when the driver is SQLite's.
+sqlite3* nativo(const QSqlDriver* driver)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    const QVariant h = driver ? driver->handle() : QVariant();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(h.constData());
     return nullptr;
+}
+
+sqlite3* nativo(const QSqlDatabase& db)
+{
+    return nativo(db.driver());
 }
 
 void eseguiSpiegato(QSqlQuery& q, const QSqlDatabase& db, const QString& sql = {})
@@ -64,6 +69,12 @@ void attendiBlocchi(const QSqlDatabase& db, int millisecondi)
 void cancellazioneSicura(const QSqlDatabase& db)
 {
     Sql::eseguiDiretto(db, u"pragma secure_delete=on"_s);
+}
+
+QString file(const QSqlDriver* driver)
+{
+    sqlite3* h = nativo(driver);
+    return h ? QString::fromUtf8(sqlite3_db_filename(h, "main")) : QString();
 }
 
 bool haLettureAperte(const QSqlDatabase& db)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+class QSqlDriver;
+
 // The one place for SQL of the engine in use: a second engine adds its own forms here
 // instead of in every store. Every function throws ErroreDb with the text the clerk is shown
 // (Sql::spiega) unless it says otherwise.
@@ -29,6 +31,10 @@ void impostaConnessione(const QSqlDatabase& db);
 void attendiBlocchi(const QSqlDatabase& db, int millisecondi);
 // Deleted rows have their pages overwritten with zeros from now on, on this connection.
 void cancellazioneSicura(const QSqlDatabase& db);
+
+// The database file a driver has open, from the engine's own handle; empty when the driver
+// cannot tell. Never throws.
+QString file(const QSqlDriver* driver);
 
 // True when a statement of this connection is still stepping (a query left open by its
 // holder): its read lock keeps another connection from compacting the file. False on a

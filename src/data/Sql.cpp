@@ -1,9 +1,9 @@
 #include "Sql.h"
 
+#include "Dialetto.h"
+
 #include <QDir>
-#include <QSqlDriver>
 #include <QSqlError>
-#include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,17 +67,10 @@ QString errore(const QSqlDatabase& db)
     return spiega(db.lastError(), db.databaseName());
 }
 
-// A query knows its driver, not its connection: the file comes from SQLite's own handle.
+// A query knows its driver, not its connection: the file comes from the engine's handle.
 QString errore(const QSqlQuery& q)
 {
-    QString file;
-    if (const QSqlDriver* d = q.driver()) {
-        const QVariant h = d->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            if (auto* nativo = *static_cast<sqlite3* const*>(h.constData()))
-                file = QString::fromUtf8(sqlite3_db_filename(nativo, "main"));
-    }
-    return spiega(q.lastError(), file);
+    return spiega(q.lastError(), Dialetto::file(q.driver()));
 }
 
 QSqlQuery prepara(const QSqlDatabase& db, const QString& sql)
