@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "FileInstallati.h"
 #include "FileSicuro.h"
+#include "Parametri.h"
 #include "Postazione.h"
 #include "Riferimenti.h"
 #include "Sql.h"
@@ -28,18 +29,16 @@ bool caricaParametri(const QSqlDatabase& db, const QString& file, int anno, QStr
     if (!Csv::leggi(QString::fromUtf8(f.readAll()), righe, errore))
         return false;
     const QString a = QString::number(anno);
-    Transazione t(db);
-    QSqlQuery q =
-        Sql::prepara(db, u"insert into parametri (PName, PType, PValue) values (:n, :t, :v)"_s);
+    QList<Parametri::Voce> voci;
     for (qsizetype i = 1; i < righe.size(); ++i) {
         const QStringList& r = righe[i];
         if (r.size() < 3)
             continue;
-        q.bindValue(u":n"_s, QString(r[0]).replace(u"{ANNO}"_s, a).toUpper());
-        q.bindValue(u":t"_s, r[1].toUpper());
-        q.bindValue(u":v"_s, QString(r[2]).replace(u"{ANNO}"_s, a));
-        Sql::esegui(q);
+        voci.append({QString(r[0]).replace(u"{ANNO}"_s, a).toUpper(), r[1].toUpper(),
+                     QString(r[2]).replace(u"{ANNO}"_s, a)});
     }
+    Transazione t(db);
+    Parametri(db).inserisci(voci);
     t.commit();
     return true;
 }

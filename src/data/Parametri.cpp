@@ -156,3 +156,14 @@ bool Parametri::WritedbParam(const QString& chiave, const QString& tipo, const Q
     Sql::esegui(m_db, kUpdate, {{u":pvalue"_s, testoValore(valore)}, {u":paramname"_s, k}});
     return true;
 }
+
+void Parametri::inserisci(const QList<Voce>& voci)
+{
+    QSqlQuery q = Sql::prepara(m_db, kInsert);
+    for (const Voce& v : voci) {
+        q.bindValue(u":pname"_s, v.nome);
+        q.bindValue(u":ptype"_s, v.tipo);
+        q.bindValue(u":pvalue"_s, v.valore);
+        Sql::esegui(q);
+    }
+}

@@ -58,6 +58,9 @@ public:
     };
     // Every key that starts with the prefix (compared in upper case), in key order.
     QList<Voce> conPrefisso(const QString& prefisso) const;
+    // Adds new keys as given (a new database's defaults): the statement is prepared once; a
+    // key already stored throws ErroreDb. The caller holds the transaction.
+    void inserisci(const QList<Voce>& voci);
 
     // Text form of a value as stored: text unchanged, integers in decimal digits,
     // dates as dd/mm/yyyy.
