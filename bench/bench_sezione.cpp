@@ -16,6 +16,7 @@
 #include "data/DatiSys.h"
 #include "data/Impostazioni.h"
 #include "data/Parametri.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 #include "dialoghi/Dialoghi.h"
@@ -877,8 +878,7 @@ void BM_LibroPdfBase(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer c;
         c.start();
-        QSqlQuery q = Sql::esegui(w.dm.soci(), LibroSoci::QueryStampa(kOggi).sql,
-                                  {{u":pdatastampa"_s, Sql::perDb(kOggi)}});
+        QSqlQuery q = SociDb(w.dm.soci()).elencoLibro(LibroSoci::QueryStampa(kOggi));
         QPdfWriter scrittore(pdf);
         scrittore.setPageSize(QPageSize(QPageSize::A4));
         scrittore.setResolution(300);
@@ -1018,11 +1018,12 @@ void BM_ListaExportBase(benchmark::State& state)
                                  campo(u"ProgrLibro"_s),
                                  data(u"DataStampa"_s),
                                  campo(u"Note"_s)};
-    QString sql = q.sql;
+    const SociDb::Istruzione lista = SociDb::istruzioneAnagrafica(q.filtri);
+    QString sql = lista.sql;
     sql.replace(u"SELECT Soci.*, Ateco2007.Descrizione"_s,
                 tabelle + u"SELECT "_s + colonne.join(u"||char(9)||"_s) + u"||char(13)"_s);
     sql.replace(u"FROM Soci LEFT JOIN Ateco2007"_s, unioni);
-    for (const auto& [nome, valore] : q.valori)
+    for (const auto& [nome, valore] : lista.valori)
         sql.replace(nome, u'\'' + valore.toString() + u'\'');
     {
         QFile f(istruzione);

@@ -6,6 +6,7 @@
 #include "data/Importo.h"
 #include "data/Parametri.h"
 #include "data/RiferimentiDb.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 
 #include <QHash>
@@ -527,48 +528,41 @@ void Generatore::libroSoci()
 
 void Generatore::scriviSoci()
 {
-    QSqlQuery q = Sql::prepara(
-        m_db,
-        u"insert into soci (IDSocio, IDAssociaz, IDSezione, NomeCognome, NatoA, NatoIl, Ditta, "
-        "Comune, Prov, Via, Num, CAP, CodFisc, PIva, CodISTAT, AtecoFIN, Ateco2007, Attivita, "
-        "TipoSocio, DataAdesione, DataUltAgg, DataCess, FlagAttivo, FlagPrivato, FlagVariato, "
-        "IdDittaRif, ProgrLibro, DataStampa, Note, ConsensoPrivacy) values (:id, :ass, :sez, "
-        ":nome, :natoa, :natoil, :ditta, :comune, :prov, :via, :num, :cap, :cf, :piva, :istat, "
-        ":atecofin, :ateco, :attivita, :tipo, :adesione, :ultagg, :cess, :attivo, :privato, "
-        ":variato, :rif, :progr, :stampa, :note, :consenso)"_s);
+    const SociDb soci(m_db);
+    SociDb::Riga r;
+    r.IDAssociaz = m_codAss;
+    r.IDSezione = kCodSez;
     for (const Socio& s : std::as_const(m_soci)) {
-        q.bindValue(u":id"_s, s.id);
-        q.bindValue(u":ass"_s, m_codAss);
-        q.bindValue(u":sez"_s, kCodSez);
-        q.bindValue(u":nome"_s, s.nomeCognome);
-        q.bindValue(u":natoa"_s, s.natoA);
-        q.bindValue(u":natoil"_s, Sql::perDb(s.natoIl));
-        q.bindValue(u":ditta"_s, s.ditta);
-        q.bindValue(u":comune"_s, s.comune);
-        q.bindValue(u":prov"_s, s.prov);
-        q.bindValue(u":via"_s, s.via);
-        q.bindValue(u":num"_s, s.num);
-        q.bindValue(u":cap"_s, s.cap);
-        q.bindValue(u":cf"_s, s.codFisc);
-        q.bindValue(u":piva"_s, s.pIva);
-        q.bindValue(u":istat"_s, s.codIstat);
-        q.bindValue(u":atecofin"_s, s.atecoFin);
-        q.bindValue(u":ateco"_s, s.ateco);
-        q.bindValue(u":attivita"_s, s.attivita);
-        q.bindValue(u":tipo"_s, s.tipo);
-        q.bindValue(u":adesione"_s, Sql::perDb(s.adesione));
-        q.bindValue(u":ultagg"_s, Sql::perDb(s.ultAgg));
-        q.bindValue(u":cess"_s, Sql::perDb(s.cess));
-        q.bindValue(u":attivo"_s, s.cess.isValid() ? 0 : 1);
-        q.bindValue(u":privato"_s, s.privato ? 1 : 0);
-        q.bindValue(u":variato"_s, s.variato ? 1 : 0);
-        q.bindValue(u":rif"_s, s.idDittaRif);
-        q.bindValue(u":progr"_s, s.progrLibro > 0 ? QVariant(s.progrLibro)
-                                                  : QVariant(QMetaType::fromType<int>()));
-        q.bindValue(u":stampa"_s, Sql::perDb(s.stampaLibro));
-        q.bindValue(u":note"_s, s.note);
-        q.bindValue(u":consenso"_s, s.consenso ? 1 : 0);
-        Sql::esegui(q);
+        r.IDSocio = s.id;
+        r.NomeCognome = s.nomeCognome;
+        r.NatoA = s.natoA;
+        r.NatoIl = Sql::perDb(s.natoIl);
+        r.Ditta = s.ditta;
+        r.Comune = s.comune;
+        r.Prov = s.prov;
+        r.Via = s.via;
+        r.Num = s.num;
+        r.CAP = s.cap;
+        r.CodFisc = s.codFisc;
+        r.PIva = s.pIva;
+        r.CodISTAT = s.codIstat;
+        r.AtecoFIN = s.atecoFin;
+        r.Ateco2007 = s.ateco;
+        r.Attivita = s.attivita;
+        r.TipoSocio = s.tipo;
+        r.DataAdesione = Sql::perDb(s.adesione);
+        r.DataUltAgg = Sql::perDb(s.ultAgg);
+        r.DataCess = Sql::perDb(s.cess);
+        r.FlagAttivo = s.cess.isValid() ? 0 : 1;
+        r.FlagPrivato = s.privato ? 1 : 0;
+        r.FlagVariato = s.variato ? 1 : 0;
+        r.IdDittaRif = s.idDittaRif;
+        r.ProgrLibro =
+            s.progrLibro > 0 ? QVariant(s.progrLibro) : QVariant(QMetaType::fromType<int>());
+        r.DataStampa = Sql::perDb(s.stampaLibro);
+        r.Note = s.note;
+        r.ConsensoPrivacy = s.consenso ? 1 : 0;
+        soci.inserisci(r);
     }
 }
 

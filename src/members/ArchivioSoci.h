@@ -1,20 +1,19 @@
 #pragma once
 
 #include "RegoleSocio.h"
+#include "data/SociDb.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <unordered_map>
 #include <optional>
 
 class Dialoghi;
 struct TDatiSys;
 
-// The statements of the member window on the `soci` table.
+// What the member window and the import read and write of the members, through SociDb.
 class ArchivioSoci
 {
 public:
-    explicit ArchivioSoci(const QSqlDatabase& db) : m_db(db) {}
+    explicit ArchivioSoci(const QSqlDatabase& db) : m_db(db), m_soci(db) {}
 
     // The texts of the member types (parameters TIPOLSA0..9), by the key's last digit.
     QStringList ListaTipi() const;
@@ -52,12 +51,10 @@ public:
     int ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int codice = 0) const;
 
 private:
-    // A statement prepared once for this object's lifetime: a bulk import runs the same few
-    // statements for every row.
-    QSqlQuery& preparata(const QString& sql) const;
-
     QSqlDatabase m_db;
-    mutable std::unordered_map<const QString*, QSqlQuery> m_preparate;
+    // Its statements are prepared once for this object's lifetime: a bulk import runs the
+    // same few for every row.
+    SociDb m_soci;
 };
 
 // True when no other active member has the form's identifiers, or when the form ceases its

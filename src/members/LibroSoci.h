@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SociDb.h"
+
 #include <functional>
 
 #include <QDate>
@@ -11,8 +13,8 @@
 
 struct TDatiSys;
 
-// The members' register book: numbering of the members not yet listed, the statements of the
-// first print and of the reprint, and the heading of the book.
+// The members' register book: numbering of the members not yet listed, the members the first
+// print and the reprint list, and the heading of the book.
 namespace LibroSoci {
 
 inline const QString MsgDataErrata =
@@ -36,11 +38,8 @@ struct Numerazione
 Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa,
                    const std::function<void(int fatti, int totale)>& avanzamento = {});
 
-struct Query
-{
-    QString sql;
-    std::vector<std::pair<QString, QVariant>> valori;
-};
+// Which members a print of the book lists.
+using Query = SociDb::FiltriLibro;
 
 // Members listed on that date (the batch just numbered and any earlier one of the same day).
 Query QueryStampa(const QDate& dataStampa);

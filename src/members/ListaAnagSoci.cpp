@@ -3,6 +3,8 @@
 #include "data/CampoFoglio.h"
 #include "data/DatiSys.h"
 #include "data/FoglioXlsx.h"
+#include "data/Parametri.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UFuncs.h"
@@ -22,60 +24,58 @@ QString testoModifica(const QString& cifre)
 
 Query CostruisciQuery(const Filtri& f)
 {
+    using S = SociDb::FiltriAnagrafica;
     Query q;
-    q.sql = u"SELECT Soci.*, Ateco2007.Descrizione FROM Soci LEFT JOIN Ateco2007 ON "
-            u"Soci.Ateco2007 = Ateco2007.Codice WHERE (1=1) "_s;
     switch (f.stato) {
     case Stato::Attivi:
-        q.sql += u"AND (flagattivo=1) "_s;
+        q.filtri.stato = S::Stato::Attivi;
         q.StatoAss = u"Attivi"_s;
         break;
     case Stato::Cessati:
-        q.sql += u" AND (flagattivo=0) "_s;
+        q.filtri.stato = S::Stato::Cessati;
         q.StatoAss = u"Rapporto Cessato"_s;
         break;
     case Stato::Tutti:
+        q.filtri.stato = S::Stato::Tutti;
         q.StatoAss = u"Attivi e Rapporto Cessato"_s;
         break;
     }
     switch (f.tipologia) {
     case Tipologia::Privati:
-        q.sql += u" AND (flagprivato=1) "_s;
+        q.filtri.tipologia = S::Tipologia::Privati;
         q.TipologiaAss = u"Privati"_s;
         break;
     case Tipologia::NonPrivati:
-        q.sql += u" AND (flagprivato=0) "_s;
+        q.filtri.tipologia = S::Tipologia::NonPrivati;
         q.TipologiaAss = u"Non privati"_s;
         break;
     case Tipologia::Tutti:
+        q.filtri.tipologia = S::Tipologia::Tutti;
         q.TipologiaAss = u"Privati e non privati"_s;
         break;
     }
     if (!f.daData.isEmpty()) {
-        q.sql += u" AND (dataadesione>=:pdadata) "_s;
-        q.valori.emplace_back(u":pdadata"_s, Sql::perDb(DataDaTesto(f.daData)));
+        q.filtri.da = DataDaTesto(f.daData);
         q.RangeDate = u"Adesioni dal "_s + testoModifica(f.daData);
     }
     if (!f.aData.isEmpty()) {
-        q.sql += u" AND (dataadesione<=:padata) "_s;
-        q.valori.emplace_back(u":padata"_s, Sql::perDb(DataDaTesto(f.aData)));
+        q.filtri.a = DataDaTesto(f.aData);
         if (q.RangeDate.isEmpty())
             q.RangeDate = u"Adesioni fino al "_s + testoModifica(f.aData);
         else
             q.RangeDate += u" al "_s + testoModifica(f.aData);
     }
-    q.sql += u" AND (TipoSocio<>6) "_s;
     switch (f.ordine) {
     case Ordine::Codice:
-        q.sql += u" order by idsocio;"_s;
+        q.filtri.ordine = S::Ordine::Codice;
         q.Ordine = u"In ordine di Codice Associato"_s;
         break;
     case Ordine::Ditta:
-        q.sql += u" order by ditta;"_s;
+        q.filtri.ordine = S::Ordine::Ditta;
         q.Ordine = u"In ordine alfabetico ditta"_s;
         break;
     case Ordine::RapprLegale:
-        q.sql += u" order by nomecognome;"_s;
+        q.filtri.ordine = S::Ordine::RapprLegale;
         q.Ordine = u"In ordine alfabetico Rappr.Legale"_s;
         break;
     }
@@ -84,27 +84,17 @@ Query CostruisciQuery(const Filtri& f)
 
 QSqlQuery ApriQuery(const QSqlDatabase& db, const Query& q)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(q.sql))
-        throw ErroreDb(Sql::errore(query));
-    for (const auto& [nome, valore] : q.valori)
-        query.bindValue(nome, valore);
-    Sql::esegui(query);
-    return query;
+    return SociDb(db).elencoAnagrafica(q.filtri);
 }
 
 Tabella CaricaTesti(const QSqlDatabase& db, const QString& prefisso)
 {
     Tabella t;
-    QSqlQuery q = Sql::esegui(db, u"SELECT PName, PValue FROM parametri WHERE PName LIKE :p"_s,
-                              {{u":p"_s, QString(prefisso + u'%')}});
-    while (q.next()) {
-        const QString nome = q.value(0).toString();
+    for (const Parametri::Voce& v : Parametri(db).conPrefisso(prefisso)) {
         // The index is the value of the name's last character (a digit; anything else 0).
-        const QChar ultimo = nome.isEmpty() ? QChar() : nome.back();
+        const QChar ultimo = v.nome.isEmpty() ? QChar() : v.nome.back();
         const int indice = ultimo.isDigit() ? ultimo.digitValue() : 0;
-        t[size_t(indice)] = q.value(1).toString();
+        t[size_t(indice)] = v.valore;
     }
     return t;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SociDb.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -13,7 +15,7 @@
 
 struct TDatiSys;
 
-// Member list: the choices of the window, the statement they make with its headings, and
+// Member list: the choices of the window, the members they select with its headings, and
 // the tab-separated export a spreadsheet opens.
 namespace ListaAnag {
 
@@ -45,11 +47,10 @@ struct Filtri
     Ordine ordine = Ordine::Codice;
 };
 
-// The statement, its bound values and the headings printed above the list.
+// The members the choices select and the headings printed above the list.
 struct Query
 {
-    QString sql;
-    std::vector<std::pair<QString, QVariant>> valori;
+    SociDb::FiltriAnagrafica filtri;
     QString StatoAss;
     QString TipologiaAss;
     QString RangeDate;
@@ -59,8 +60,7 @@ struct Query
 // `DaData` / `AData` edit texts ("dd/mm/yyyy") are formed from the eight digits.
 Query CostruisciQuery(const Filtri& filtri);
 
-// Runs the statement forward-only; throws ErroreDb.
-
+// Reads the list forward-only; throws ErroreDb.
 QSqlQuery ApriQuery(const QSqlDatabase& db, const Query& q);
 
 // Texts of the member types (TIPOLSA*) and activities (TIPATTSA*) by the last digit of the

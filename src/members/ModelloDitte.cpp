@@ -1,24 +1,13 @@
 #include "ModelloDitte.h"
 
-#include "data/OrdineTesti.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
-
-#include <QSqlQuery>
 #include <algorithm>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 ModelloDitte::ModelloDitte(QObject* parent) : QAbstractTableModel(parent) {}
-
-QString ModelloDitte::condizione() const
-{
-    // Both sides folded: letter case is ignored for accented letters too. An empty text
-    // matches every name that is there, which the plain test says without folding each one.
-    return u" from soci where flagprivato=false and flagattivo=true and "_s +
-           (m_parte.isEmpty() ? u"ditta is not null"_s
-                              : OrdineTesti::Funzione + u"(ditta) like :socio"_s);
-}
 
 void ModelloDitte::svuota()
 {
@@ -40,11 +29,7 @@ void ModelloDitte::cerca(const QSqlDatabase& db, const QString& parte)
     m_usoPagine.clear();
     m_confini.clear();
     try {
-        QSqlQuery q = Sql::prepara(m_db, u"select count(*)"_s + condizione());
-        if (!m_parte.isEmpty())
-            q.bindValue(u":socio"_s, QString(u'%' + OrdineTesti::Piega(m_parte) + u'%'));
-        Sql::esegui(q);
-        m_righe = q.next() ? q.value(0).toInt() : 0;
+        m_righe = SociDb(m_db).contaDitte(m_parte);
     } catch (...) {
         endResetModel();
         throw;
@@ -94,25 +79,13 @@ QList<ModelloDitte::Ditta> ModelloDitte::leggiPagina(int numero) const
             avanti = true;
         }
     }
-    QString sql = u"select idsocio, ditta"_s + condizione();
-    if (codice)
-        sql += compreso ? u" and idsocio >= :codice"_s
-               : avanti ? u" and idsocio > :codice"_s
-                        : u" and idsocio < :codice"_s;
-    sql += avanti ? u" order by idsocio"_s : u" order by idsocio desc"_s;
-    sql += u" limit :quante offset :salta"_s;
-    QSqlQuery q = Sql::prepara(m_db, sql);
-    if (!m_parte.isEmpty())
-        q.bindValue(u":socio"_s, QString(u'%' + OrdineTesti::Piega(m_parte) + u'%'));
-    if (codice)
-        q.bindValue(u":codice"_s, *codice);
-    q.bindValue(u":quante"_s, a - da);
-    q.bindValue(u":salta"_s, salta);
-    Sql::esegui(q);
+    const SociDb::Verso verso = !avanti    ? SociDb::Verso::Indietro
+                                : compreso ? SociDb::Verso::AvantiCompreso
+                                           : SociDb::Verso::Avanti;
     QList<Ditta> righe;
     righe.reserve(a - da);
-    while (q.next())
-        righe.append({q.value(0).toInt(), q.value(1).toString()});
+    for (const SociDb::Ditta& d : SociDb(m_db).paginaDitte(m_parte, verso, codice, a - da, salta))
+        righe.append({d.idSocio, d.ditta});
     if (!avanti)
         std::reverse(righe.begin(), righe.end());
     return righe;

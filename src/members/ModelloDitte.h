@@ -9,7 +9,7 @@
 
 // The rows of the firm search: the active firms (not private) whose name contains the text,
 // in member-code order, as the search listed them in one go. It never holds them all: the
-// count comes from count(*), and rows are read in pages on demand (a bounded cache), each
+// count comes first, and rows are read in pages on demand (a bounded cache), each
 // page from the nearest member code already known, so the last page is as quick as the first.
 class ModelloDitte : public QAbstractTableModel
 {
@@ -43,7 +43,6 @@ public:
 private:
     const QList<Ditta>* pagina(int numero) const;
     QList<Ditta> leggiPagina(int numero) const;
-    QString condizione() const;
 
     QSqlDatabase m_db;
     QString m_parte;

@@ -2,6 +2,7 @@
 #include "StampaListaAnag.h"
 #include "data/DatiSys.h"
 #include "data/OrdineTesti.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "report/Elenco.h"
 
@@ -19,23 +20,12 @@ using Report::Carattere;
 namespace {
 const QString Arial = u"Arial"_s;
 
-QSqlQuery apri(const QSqlDatabase& db, const QString& sql,
-               const std::vector<std::pair<QString, QVariant>>& valori)
-{
-    QSqlQuery q = Sql::prepara(db, sql);
-    q.setForwardOnly(true);
-    for (const auto& [nome, valore] : valori)
-        q.bindValue(nome, valore);
-    Sql::esegui(q);
-    return q;
-}
-
 QString data(const QVariant& v)
 {
     return Sql::data(v).toString(u"dd/MM/yyyy"_s);
 }
 
-// The members' row ids in the order of a sorted statement, read on a connection of a
+// The members' codes in the order of a sorted statement, read on a connection of a
 // second thread: SQLite sorting 100,000 members takes tenths of a second, and the window
 // must not freeze meanwhile.
 struct Chiavi
@@ -44,8 +34,7 @@ struct Chiavi
     QString errore;
 };
 
-Chiavi leggiChiavi(const QString& file, const QString& sql,
-                   const std::vector<std::pair<QString, QVariant>>& valori)
+Chiavi leggiChiavi(const QString& file, const LibroSoci::Query& filtri)
 {
     Chiavi c;
     const QString nome = u"chiavi-"_s + QString::number(quintptr(&c), 16);
@@ -54,21 +43,15 @@ Chiavi leggiChiavi(const QString& file, const QString& sql,
         db.setDatabaseName(file);
         db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
         if (!db.open()) {
-            c.errore = Sql::testoDriver(db.lastError());
+            c.errore = Sql::spiega(db.lastError(), file);
         } else {
             // The program's indexes on names use its collation.
             OrdineTesti::Registra(db);
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (q.prepare(sql)) {
-                for (const auto& [n, v] : valori)
-                    q.bindValue(n, v);
-                if (q.exec())
-                    while (q.next())
-                        c.id.push_back(q.value(0).toLongLong());
+            try {
+                c.id = SociDb(db).codiciLibro(filtri);
+            } catch (const ErroreDb& e) {
+                c.errore = e.testo();
             }
-            if (q.lastError().isValid())
-                c.errore = Sql::testoDriver(q.lastError());
         }
     }
     QSqlDatabase::removeDatabase(nome);
@@ -87,23 +70,18 @@ public:
     };
 
     Righe(QSqlQuery q, QString file) : m_q(std::move(q)), m_file(std::move(file)) { colonne(); }
-    // Members listed by a sorted "select * from soci ...": the ids are sorted on a second
-    // thread and each row is read by its id (a database in memory is read as it stands).
-    Righe(const QSqlDatabase& db, const QString& sql,
-          const std::vector<std::pair<QString, QVariant>>& valori)
-        : m_file(db.databaseName())
+    // Members of the book: the codes are sorted on a second thread and each row is read by its
+    // code (a database in memory is read as it stands).
+    Righe(const QSqlDatabase& db, const LibroSoci::Query& filtri) : m_file(db.databaseName())
     {
-        static const QString tutto = u"select * from soci "_s;
-        if (!sql.startsWith(tutto, Qt::CaseInsensitive) || m_file.isEmpty() ||
-            m_file.startsWith(u':')) {
-            m_q = apri(db, sql, valori);
+        const SociDb soci(db);
+        if (m_file.isEmpty() || m_file.startsWith(u':')) {
+            m_q = soci.elencoLibro(filtri);
             colonne();
             return;
         }
-        m_q = Sql::prepara(db, u"select * from soci where rowid = :r"_s);
-        m_q.setForwardOnly(true);
-        const QString chiavi = u"select rowid from soci "_s + sql.mid(tutto.size());
-        m_chiavi = std::async(std::launch::async, leggiChiavi, m_file, chiavi, valori);
+        m_q = soci.preparaPerCodice();
+        m_chiavi = std::async(std::launch::async, leggiChiavi, m_file, filtri);
         m_perChiave = true;
     }
     ~Righe()
@@ -125,8 +103,7 @@ public:
             m_errore = c.errore;
         }
         while (m_errore.isEmpty() && m_letta < m_id.size()) {
-            m_q.bindValue(u":r"_s, m_id[m_letta++]);
-            if (!m_q.exec())
+            if (!SociDb::leggiPerCodice(m_q, m_id[m_letta++]))
                 break;
             if (m_q.next()) {
                 if (m_colonne.isEmpty())
@@ -144,11 +121,10 @@ public:
     // Called at the end: a list cut short by a failed read does not print.
     void controlla(Report::Elenco& e) const
     {
-        const QString errore = !m_errore.isEmpty()         ? m_errore
-                               : m_q.lastError().isValid() ? Sql::testoDriver(m_q.lastError())
-                                                           : QString();
-        if (!errore.isEmpty())
-            e.interrompi(Sql::spiega(errore, m_file));
+        if (!m_errore.isEmpty())
+            e.interrompi(m_errore);
+        else if (m_q.lastError().isValid())
+            e.interrompi(Sql::spiega(m_q.lastError(), m_file));
     }
 
 private:
@@ -271,8 +247,8 @@ Report::Documento StampaLibroSoci(const QSqlDatabase& db, const LibroSoci::Query
         e.riepilogo.testo({70, 1, 30, 5}, *ultimo, {Arial, 10, true});
         e.riepilogoInFondo = true;
     };
-    return elenco(u"Libro Associati"_s, suRichiesta, bande,
-                  std::make_shared<Righe>(db, query.sql, query.valori), riga, fine);
+    return elenco(u"Libro Associati"_s, suRichiesta, bande, std::make_shared<Righe>(db, query),
+                  riga, fine);
 }
 
 Report::Documento StampaListaAnag(const QSqlDatabase& db, const ListaAnag::Query& query,

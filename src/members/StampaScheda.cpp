@@ -1,6 +1,8 @@
 #include "StampaScheda.h"
 
 #include "data/DatiSys.h"
+#include "data/Parametri.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "dialoghi/Dialoghi.h"
@@ -15,9 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 using Report::Carattere;
 
 namespace {
-
-const QString UnSocio = u"select *  from Soci where IDSocio=:pidsocio"_s;
-const QString Copieschede = u"select * from parametri where pname like :prefisso order by pname"_s;
 
 QString campo(const QSqlRecord& r, const QString& nome)
 {
@@ -127,18 +126,14 @@ QVariant ValoriScheda::valore(const QString& nome) const
 
 std::optional<QSqlRecord> LeggiSocioScheda(const QSqlDatabase& db, int idSocio)
 {
-    QSqlQuery q = Sql::esegui(db, UnSocio, {{u":pidsocio"_s, QString::number(idSocio)}});
-    if (!q.next())
-        return std::nullopt;
-    return q.record();
+    return SociDb(db).leggi(idSocio);
 }
 
 QStringList CopieScheda(const QSqlDatabase& db)
 {
-    QSqlQuery q = Sql::esegui(db, Copieschede, {{u":prefisso"_s, u"COPIESCHEDA%"_s}});
     QStringList copie;
-    while (q.next())
-        copie << q.value(u"PValue"_s).toString();
+    for (const Parametri::Voce& v : Parametri(db).conPrefisso(u"COPIESCHEDA"_s))
+        copie << v.valore;
     return copie;
 }
 

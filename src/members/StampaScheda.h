@@ -48,7 +48,7 @@ private:
     QDate m_dataFinestra;
 };
 
-// The member's row ("UnSocio"); nothing when no member has that code. Throws ErroreDb.
+// Every column of the member; nothing when no member has that code. Throws ErroreDb.
 std::optional<QSqlRecord> LeggiSocioScheda(const QSqlDatabase& db, int idSocio);
 // The "Copia per:" texts of the COPIESCHEDA parameters, in the order of their names.
 QStringList CopieScheda(const QSqlDatabase& db);

@@ -1,7 +1,7 @@
 #include "DatiStampaRicevuta.h"
 
 #include "RegoleRicevute.h"
-#include "data/Sql.h"
+#include "data/SociDb.h"
 #include "data/UFuncs.h"
 
 #include <QSqlRecord>
@@ -10,11 +10,10 @@ using namespace Qt::Literals::StringLiterals;
 
 std::optional<SocioStampa> LeggiSocioStampa(const QSqlDatabase& db, int idsocio)
 {
-    QSqlQuery q = Sql::esegui(db, u"select *  from Soci where IDSocio=:pidsocio"_s,
-                              {{u":pidsocio"_s, idsocio}});
-    if (!q.next())
+    const std::optional<QSqlRecord> socio = SociDb(db).leggi(idsocio);
+    if (!socio)
         return std::nullopt;
-    const QSqlRecord r = q.record();
+    const QSqlRecord& r = *socio;
     SocioStampa s;
     s.idsocio = r.value(u"IDSocio"_s).toInt();
     s.Ditta = r.value(u"Ditta"_s).toString();
@@ -24,7 +23,6 @@ std::optional<SocioStampa> LeggiSocioStampa(const QSqlDatabase& db, int idsocio)
     s.Comune = r.value(u"Comune"_s).toString();
     s.Prov = r.value(u"Prov"_s).toString();
     s.PIva = r.value(u"PIva"_s).toString();
-    q.finish();
     return s;
 }
 

@@ -2,11 +2,13 @@
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "members/ArchivioSoci.h"
 
 #include <QSqlRecord>
 #include <QTest>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -302,6 +304,83 @@ private slots:
         QCOMPARE(codici(u"caffè"_s), QList<int>{4});
         QCOMPARE(codici(u"àn"_s), QList<int>{5});
         QCOMPARE(codici(u"ditta"_s), QList<int>{1});
+    }
+
+    // The member types by the value of the key's last character, anything but a digit
+    // counting 0, keys of equal value in key order.
+    void tipiPerUltimaCifra()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        Sql::eseguiDiretto(p.db(), u"delete from parametri where PName like 'TIPOLSA%'"_s);
+        for (const auto& [nome, valore] : {std::pair{u"TIPOLSA3"_s, u"tre"_s},
+                                           {u"TIPOLSAX"_s, u"ics"_s},
+                                           {u"TIPOLSA12"_s, u"dodici"_s},
+                                           {u"TIPOLSA1"_s, u"uno"_s},
+                                           {u"TIPOLSA0"_s, u"zero"_s},
+                                           {u"TIPOLS9"_s, u"altro prefisso"_s}})
+            Sql::esegui(p.db(),
+                        u"insert into parametri (PName, PType, PValue) values (:n, "
+                        u"'STRING', :v)"_s,
+                        {{u":n"_s, nome}, {u":v"_s, valore}});
+        QCOMPARE(ArchivioSoci(p.db()).ListaTipi(),
+                 (QStringList{u"zero"_s, u"ics"_s, u"uno"_s, u"dodici"_s, u"tre"_s}));
+    }
+
+    // The firm search's pages: from the start or the end, after, from or before a code;
+    // private and ceased members and members without a firm name never listed.
+    void paginaDitte_data()
+    {
+        QTest::addColumn<QString>("parte");
+        QTest::addColumn<int>("verso");
+        QTest::addColumn<int>("codice"); // 0: none
+        QTest::addColumn<int>("quante");
+        QTest::addColumn<int>("salta");
+        QTest::addColumn<QList<int>>("attesi");
+        using V = SociDb::Verso;
+        QTest::newRow("dall'inizio")
+            << QString() << int(V::Avanti) << 0 << 3 << 1 << QList<int>{3, 5, 6};
+        QTest::newRow("dalla fine")
+            << QString() << int(V::Indietro) << 0 << 2 << 1 << QList<int>{8, 6};
+        QTest::newRow("dopo un codice")
+            << QString() << int(V::Avanti) << 5 << 10 << 0 << QList<int>{6, 8, 9};
+        QTest::newRow("da un codice")
+            << QString() << int(V::AvantiCompreso) << 5 << 2 << 0 << QList<int>{5, 6};
+        QTest::newRow("prima di un codice")
+            << QString() << int(V::Indietro) << 8 << 10 << 1 << QList<int>{5, 3, 1};
+        QTest::newRow("con testo")
+            << u"èrb"_s << int(V::Avanti) << 0 << 10 << 0 << QList<int>{3, 8};
+        QTest::newRow("con testo, prima")
+            << u"ERB"_s << int(V::Indietro) << 8 << 10 << 0 << QList<int>{3};
+    }
+    void paginaDitte()
+    {
+        QFETCH(QString, parte);
+        QFETCH(int, verso);
+        QFETCH(int, codice);
+        QFETCH(int, quante);
+        QFETCH(int, salta);
+        QFETCH(QList<int>, attesi);
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        // code, firm name, private, active
+        const std::tuple<int, QVariant, int, int> soci[] = {
+            {1, u"Alfa"_s, 0, 1},         {2, u"Privato"_s, 1, 1},    {3, u"ERBORISTERIA"_s, 0, 1},
+            {4, u"Cessata Erbe"_s, 0, 0}, {5, u"Beta"_s, 0, 1},       {6, u"Gamma"_s, 0, 1},
+            {7, QVariant(), 0, 1},        {8, u"Erbe Nuove"_s, 0, 1}, {9, u"Delta"_s, 0, 1}};
+        for (const auto& [id, nome, privato, attivo] : soci)
+            Sql::esegui(p.db(),
+                        u"insert into soci (IDSocio, Ditta, FlagPrivato, FlagAttivo) "
+                        u"values (:id, :d, :p, :a)"_s,
+                        {{u":id"_s, id}, {u":d"_s, nome}, {u":p"_s, privato}, {u":a"_s, attivo}});
+        const SociDb db(p.db());
+        QCOMPARE(db.contaDitte(parte), parte.isEmpty() ? 6 : 2);
+        QList<int> codici;
+        for (const SociDb::Ditta& d :
+             db.paginaDitte(parte, SociDb::Verso(verso),
+                            codice ? std::optional<int>(codice) : std::nullopt, quante, salta))
+            codici << d.idSocio;
+        QCOMPARE(codici, attesi);
     }
 };
 CORVALESI_REGISTRA_TEST(TestArchivioSoci)

@@ -1,6 +1,7 @@
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "members/LibroSoci.h"
 #include "members/StampaLibroSoci.h"
@@ -42,10 +43,7 @@ QMap<int, QPair<int, QString>> numeri(const QSqlDatabase& db)
 
 QList<int> codici(const QSqlDatabase& db, const Query& query)
 {
-    QSqlQuery q = Sql::prepara(db, query.sql);
-    for (const auto& [n, v] : query.valori)
-        q.bindValue(n, v);
-    Sql::esegui(q);
+    QSqlQuery q = SociDb(db).elencoLibro(query);
     QList<int> c;
     while (q.next())
         c << q.value(u"IDSocio"_s).toInt();

@@ -2,6 +2,7 @@
 #include "common/LettoreTsv.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "members/ListaAnagSoci.h"
@@ -99,7 +100,7 @@ private slots:
         QFETCH(QStringList, titoli);
         const Query q =
             CostruisciQuery({Stato(stato), Tipologia(tipologia), da, a, Ordine(ordine)});
-        QCOMPARE(q.sql, sql);
+        QCOMPARE(SociDb::istruzioneAnagrafica(q.filtri).sql, sql);
         QCOMPARE((QStringList{q.StatoAss, q.TipologiaAss, q.RangeDate, q.Ordine}), titoli);
     }
 
