@@ -304,9 +304,36 @@ BENCHMARK(BM_Anteprima)
 
 // ---- The grid ----------------------------------------------------------------------------
 
+// The baseline's own filter and sort column for the main window's two choices.
+QString filtro(const QuerySoci& q)
+{
+    switch (q.stato) {
+    case StatoSoci::Attivi:
+        return u"FlagAttivo=1"_s;
+    case StatoSoci::NonAttivi:
+        return u"FlagAttivo=0"_s;
+    case StatoSoci::Tutti:
+        break;
+    }
+    return {};
+}
+
+QString colonna(const QuerySoci& q)
+{
+    switch (q.ordine) {
+    case OrdineSoci::Ditta:
+        return u"ditta"_s;
+    case OrdineSoci::Nome:
+        return u"nomecognome"_s;
+    case OrdineSoci::Codice:
+        break;
+    }
+    return u"idsocio"_s;
+}
+
 QString pagina(const QuerySoci& q, const QString& condizione = {})
 {
-    QString dove = q.filtro;
+    QString dove = filtro(q);
     if (!condizione.isEmpty())
         dove = dove.isEmpty() ? condizione : dove + u" and ("_s + condizione + u')';
     return dove.isEmpty() ? QString() : u" where "_s + dove;
@@ -343,8 +370,8 @@ void BM_CambiaQueryBase(benchmark::State& state)
 {
     DbC db(finestra().db());
     const QuerySoci q = ComponiQuerySoci(OrdineSoci(state.range(0)), StatoSoci(state.range(1)));
-    const QString ordine =
-        u" order by "_s + q.colonna + (q.colonna == u"idsocio"_s ? QString() : u", idsocio"_s);
+    const QString ordine = u" order by "_s + colonna(q) +
+                           (q.ordine == OrdineSoci::Codice ? QString() : u", idsocio"_s);
     std::vector<double> t;
     for (auto _ : state) {
         QElapsedTimer c;
@@ -465,7 +492,7 @@ void BM_RicercaBase(benchmark::State& state)
     for (auto _ : state) {
         for (const Digitazione& d : digitazioni()) {
             const QuerySoci q = ComponiQuerySoci(d.ordine, StatoSoci::Tutti);
-            const QString& col = q.colonna;
+            const QString col = colonna(q);
             for (qsizetype n = 1; n <= d.testo.size(); ++n) {
                 const QString testo = d.testo.left(n);
                 QElapsedTimer c;

@@ -1,6 +1,7 @@
 #include "GrigliaSociModello.h"
 
 #include "data/OrdineTesti.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 
 #include <QBrush>
@@ -12,27 +13,16 @@ using namespace Qt::Literals::StringLiterals;
 QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato)
 {
     QuerySoci q;
-    switch (stato) {
-    case StatoSoci::Attivi:
-        q.filtro = u"Flagattivo=true"_s;
-        break;
-    case StatoSoci::NonAttivi:
-        q.filtro = u"Flagattivo=false"_s;
-        break;
-    case StatoSoci::Tutti:
-        break;
-    }
+    q.ordine = ordine;
+    q.stato = stato;
     switch (ordine) {
     case OrdineSoci::Ditta:
-        q.colonna = u"ditta"_s;
         q.etichetta = u"Ricerca Ditta"_s;
         break;
     case OrdineSoci::Nome:
-        q.colonna = u"nomecognome"_s;
         q.etichetta = u"Ricerca Nome"_s;
         break;
     case OrdineSoci::Codice:
-        q.colonna = u"idsocio"_s;
         q.etichetta = u"Ricerca Cod.Socio"_s;
         break;
     }
@@ -40,9 +30,6 @@ QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato)
 }
 
 namespace {
-const QString kColonne = u"IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, Prov, "
-                         "Via, Num, CAP, CodFisc, PIva"_s;
-
 struct InfoColonna
 {
     const char16_t* nome;
@@ -64,17 +51,6 @@ constexpr InfoColonna kInfo[TModelloSoci::NumColonne] = {
     {u"PIva", u"P.Iva", 64},
 };
 
-bool perCodice(const QuerySoci& q)
-{
-    return q.colonna == u"idsocio"_s;
-}
-
-// The ordering column as the list compares it: names without regard to letter case, for
-// accented letters too (the program's collation and its indexes).
-QString chiaveOrdine(const QuerySoci& q)
-{
-    return perCodice(q) ? q.colonna : q.colonna + u" collate "_s + OrdineTesti::Collazione;
-}
 } // namespace
 
 QString TModelloSoci::nomeColonna(int c)
@@ -104,6 +80,7 @@ void TModelloSoci::chiudi()
     m_usoPagine.clear();
     m_segni.clear();
     m_ultimoTesto.clear();
+    m_lista.reset();
     endResetModel();
 }
 
@@ -119,9 +96,9 @@ void TModelloSoci::apri(const QSqlDatabase& db, const QuerySoci& query)
     m_usoPagine.clear();
     m_segni.clear();
     m_ultimoTesto.clear();
+    m_lista.emplace(db, query.ordine, query.stato);
     try {
-        QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove({}));
-        m_righe = q.next() ? q.value(0).toInt() : 0;
+        m_righe = m_lista->conta();
         m_aperto = true;
     } catch (...) {
         endResetModel();
@@ -130,54 +107,21 @@ void TModelloSoci::apri(const QSqlDatabase& db, const QuerySoci& query)
     endResetModel();
 }
 
-QString TModelloSoci::dove(const QString& condizione) const
-{
-    if (m_query.filtro.isEmpty() && condizione.isEmpty())
-        return {};
-    if (m_query.filtro.isEmpty())
-        return u" where "_s + condizione;
-    if (condizione.isEmpty())
-        return u" where "_s + m_query.filtro;
-    return u" where "_s + m_query.filtro + u" and ("_s + condizione + u')';
-}
-
 // Rows [da, da + quante) of the list. OFFSET walks every row it skips, so a page far from
 // the start is read from the nearest known position instead: counting back from the end of
 // the list, or from a row whose sort value and code are known (a page already read, the
 // row a search or a code led to), comparing (value, code) pairs along the column's index.
 QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
 {
-    const QString col = chiaveOrdine(m_query);
-    const QString crescente =
-        u" order by "_s + col + (perCodice(m_query) ? QString() : u", idsocio"_s);
-    const QString decrescente =
-        u" order by "_s + col + u" desc"_s + (perCodice(m_query) ? QString() : u", idsocio desc"_s);
-    // Rows before and from a known (value, code) pair. Spelled out rather than as a row value,
-    // which SQLite does not match to an index of a collated column.
-    const QString prima = perCodice(m_query) ? u"idsocio < :id"_s
-                                             : col + u" <= :chiave and ("_s + col +
-                                                   u" < :chiave or idsocio < :id)"_s;
-    const QString dopo = perCodice(m_query) ? u"idsocio >= :id"_s
-                                            : col + u" >= :chiave and ("_s + col +
-                                                  u" > :chiave or idsocio >= :id)"_s;
+    using Da = GrigliaSociDb::Da;
     const int a = qMin(da + quante, m_righe);
 
-    const auto leggi = [&](const QString& condizione, const QString& ordine, int limite,
-                           int salta, const Segno* segno, QList<Riga>& out) {
-        QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s +
-                                             dove(condizione) + ordine +
-                                             u" limit :quante offset :salta"_s);
-        if (segno) {
-            if (perCodice(m_query)) {
-                q.bindValue(u":id"_s, segno->id);
-            } else {
-                q.bindValue(u":chiave"_s, segno->chiave);
-                q.bindValue(u":id"_s, segno->id);
-            }
-        }
-        q.bindValue(u":quante"_s, limite);
-        q.bindValue(u":salta"_s, salta);
-        Sql::esegui(q);
+    const auto leggi = [&](Da punto, bool crescente, int limite, int salta, const Segno* segno,
+                           QList<Riga>& out) {
+        GrigliaSociDb::Segno s;
+        if (segno)
+            s = {segno->chiave, segno->id};
+        QSqlQuery q = m_lista->righe(punto, crescente, segno ? &s : nullptr, limite, salta);
         while (q.next()) {
             Riga r;
             for (int c = 0; c < NumColonne; ++c)
@@ -208,7 +152,7 @@ QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
         if (r > da) {
             const int fine = qMin(r, a);
             QList<Riga> avanti;
-            leggi(prima, decrescente, fine - da, r - fine, vicino, avanti);
+            leggi(Da::Prima, false, fine - da, r - fine, vicino, avanti);
             if (avanti.size() == fine - da) {
                 for (qsizetype i = avanti.size() - 1; i >= 0; --i)
                     righe.append(std::move(avanti[i]));
@@ -217,19 +161,19 @@ QList<TModelloSoci::Riga> TModelloSoci::leggiRighe(int da, int quante) const
             }
         }
         if (vicino && r < a)
-            leggi(dopo, crescente, a - qMax(r, da), qMax(da - r, 0), vicino, righe);
+            leggi(Da::Dopo, true, a - qMax(r, da), qMax(da - r, 0), vicino, righe);
         if (vicino)
             return righe;
         righe.clear();
     }
     if (dallaFine < da) {
         QList<Riga> inverse;
-        leggi({}, decrescente, a - da, dallaFine, nullptr, inverse);
+        leggi(Da::Inizio, false, a - da, dallaFine, nullptr, inverse);
         for (qsizetype i = inverse.size() - 1; i >= 0; --i)
             righe.append(std::move(inverse[i]));
         return righe;
     }
-    leggi({}, crescente, a - da, da, nullptr, righe);
+    leggi(Da::Inizio, true, a - da, da, nullptr, righe);
     return righe;
 }
 
@@ -241,15 +185,6 @@ void TModelloSoci::ricordaSegno(int riga, const QVariant& chiave, qint64 id) con
     if (m_segni.size() >= 16)
         m_segni.removeFirst();
     m_segni.append({riga, chiave, id});
-}
-
-int TModelloSoci::colonnaOrdine() const
-{
-    const QString& col = m_query.colonna;
-    for (int c = 0; c < NumColonne; ++c)
-        if (col.compare(QString::fromUtf16(kInfo[c].nome), Qt::CaseInsensitive) == 0)
-            return c;
-    return CIDSocio;
 }
 
 const QList<TModelloSoci::Riga>* TModelloSoci::pagina(int numero) const
@@ -270,7 +205,7 @@ const QList<TModelloSoci::Riga>* TModelloSoci::pagina(int numero) const
         return nullptr;
     }
     if (!righe.isEmpty()) {
-        const int c = colonnaOrdine();
+        const int c = m_lista->colonnaOrdine();
         ricordaSegno(numero * RighePagina, righe.first()[c], righe.first()[CIDSocio].toLongLong());
         ricordaSegno(numero * RighePagina + int(righe.size()) - 1, righe.last()[c],
                      righe.last()[CIDSocio].toLongLong());
@@ -356,43 +291,15 @@ void TModelloSoci::setRigaCorrente(int riga)
         emit headerDataChanged(Qt::Vertical, riga, riga);
 }
 
-int TModelloSoci::contaPrima(const QVariant& chiave, qint64 idSocio) const
-{
-    const QString& col = m_query.colonna;
-    const QString ordine = chiaveOrdine(m_query);
-    QSqlQuery q;
-    if (perCodice(m_query)) {
-        q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(u"idsocio < :id"_s),
-                        {{u":id"_s, idSocio}});
-    } else if (chiave.isNull()) {
-        // Empty sort values come first.
-        q = Sql::esegui(
-            m_db, u"select count(*) from soci"_s + dove(col + u" is null and idsocio < :id"_s),
-            {{u":id"_s, idSocio}});
-    } else {
-        q = Sql::esegui(m_db,
-                        u"select (select count(*) from soci"_s + dove(col + u" is null"_s) +
-                            u") + (select count(*) from soci"_s + dove(ordine + u" < :chiave"_s) +
-                            u") + (select count(*) from soci"_s +
-                            dove(ordine + u" = :chiave2 and idsocio < :id"_s) + u')',
-                        {{u":chiave"_s, chiave}, {u":chiave2"_s, chiave}, {u":id"_s, idSocio}});
-    }
-    return q.next() ? q.value(0).toInt() : 0;
-}
-
 int TModelloSoci::rigaDiCodice(qint64 idSocio) const
 {
     if (!m_aperto)
         return -1;
-    const QString& col = m_query.colonna;
-    QSqlQuery q = Sql::esegui(m_db, u"select "_s + col + u" from soci"_s + dove(u"idsocio = :id"_s),
-                              {{u":id"_s, idSocio}});
-    if (!q.next())
+    const std::optional<QVariant> chiave = m_lista->chiaveDi(idSocio);
+    if (!chiave)
         return -1;
-    const QVariant chiave = q.value(0);
-    q.finish();
-    const int riga = contaPrima(chiave, idSocio);
-    ricordaSegno(riga, chiave, idSocio);
+    const int riga = m_lista->contaPrima(*chiave, idSocio);
+    ricordaSegno(riga, *chiave, idSocio);
     return riga;
 }
 
@@ -400,7 +307,7 @@ int TModelloSoci::rigaDiRicerca(const QString& testo) const
 {
     if (!m_aperto || m_righe == 0)
         return -1;
-    if (perCodice(m_query)) {
+    if (m_query.ordine == OrdineSoci::Codice) {
         if (testo.isEmpty() || testo.size() > 18)
             return -1;
         for (QChar ch : testo)
@@ -410,30 +317,14 @@ int TModelloSoci::rigaDiRicerca(const QString& testo) const
     }
     if (testo.isEmpty())
         return 0;
-    const QString& col = m_query.colonna;
-    const QString ordine = chiaveOrdine(m_query);
-    // The first row at or after the text in the list's order, by the index of the column.
-    QSqlQuery q = Sql::esegui(m_db,
-                              u"select "_s + col + u", idsocio from soci"_s +
-                                  dove(ordine + u" >= :testo"_s) + u" order by "_s + ordine +
-                                  u", idsocio limit 1"_s,
-                              {{u":testo"_s, testo}});
-    if (!q.next() ||
-        !OrdineTesti::Piega(q.value(0).toString()).startsWith(OrdineTesti::Piega(testo)))
+    // The first row at or after the text in the list's order.
+    const auto primo = m_lista->primoDa(testo);
+    if (!primo ||
+        !OrdineTesti::Piega(primo->chiave.toString()).startsWith(OrdineTesti::Piega(testo)))
         return -1;
-    const QVariant chiave = q.value(0);
-    const qint64 id = q.value(1).toLongLong();
-    q.finish();
     const int riga = righePrimaDelTesto(testo);
-    ricordaSegno(riga, chiave, id);
+    ricordaSegno(riga, primo->chiave, primo->id);
     return riga;
-}
-
-int TModelloSoci::conta(const QString& condizione,
-                        std::initializer_list<std::pair<QString, QVariant>> valori) const
-{
-    QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(condizione), valori);
-    return q.next() ? q.value(0).toInt() : 0;
 }
 
 // Rows of the list before the text (empty sort values included). Counting walks the index,
@@ -441,19 +332,15 @@ int TModelloSoci::conta(const QString& condizione,
 // it, else from the nearer end of the alphabet.
 int TModelloSoci::righePrimaDelTesto(const QString& testo) const
 {
-    const QString& col = m_query.colonna;
-    const QString ordine = chiaveOrdine(m_query);
-    const QString traDueTesti = ordine + u" >= :da and "_s + ordine + u" < :a"_s;
     int n;
     if (!m_ultimoTesto.isEmpty() && testo.startsWith(m_ultimoTesto)) {
-        n = m_righePrimaUltimo + conta(traDueTesti, {{u":da"_s, m_ultimoTesto}, {u":a"_s, testo}});
+        n = m_righePrimaUltimo + m_lista->contaTra(m_ultimoTesto, testo);
     } else if (!m_ultimoTesto.isEmpty() && m_ultimoTesto.startsWith(testo)) {
-        n = m_righePrimaUltimo - conta(traDueTesti, {{u":da"_s, testo}, {u":a"_s, m_ultimoTesto}});
+        n = m_righePrimaUltimo - m_lista->contaTra(testo, m_ultimoTesto);
     } else if (OrdineTesti::Piega(testo.left(1)) < u"m"_s) {
-        n = conta(col + u" is null"_s, {}) +
-            conta(ordine + u" < :testo"_s, {{u":testo"_s, testo}});
+        n = m_lista->contaVuoti() + m_lista->contaPrimaDi(testo);
     } else {
-        n = m_righe - conta(ordine + u" >= :testo"_s, {{u":testo"_s, testo}});
+        n = m_righe - m_lista->contaDa(testo);
     }
     m_ultimoTesto = testo;
     m_righePrimaUltimo = n;
@@ -476,8 +363,5 @@ QSqlRecord TModelloSoci::recordDiRiga(int riga) const
     const qint64 id = codiceDiRiga(riga);
     if (id == 0)
         return {};
-    QSqlQuery q = Sql::esegui(m_db, u"select * from soci where IDSocio=:id"_s, {{u":id"_s, id}});
-    if (!q.next())
-        return {};
-    return q.record();
+    return SociDb(m_db).leggi(id).value_or(QSqlRecord());
 }

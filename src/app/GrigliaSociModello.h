@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/GrigliaSociDb.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -7,26 +9,13 @@
 #include <QSqlRecord>
 #include <QVariant>
 #include <array>
-
-// The two choices of the main window and the member list they give.
-enum class OrdineSoci
-{
-    Ditta = 0,
-    Nome = 1,
-    Codice = 2
-};
-enum class StatoSoci
-{
-    Attivi = 0,
-    NonAttivi = 1,
-    Tutti = 2
-};
+#include <optional>
 
 // The member list of the two choices: which members, in which order.
 struct QuerySoci
 {
-    QString filtro;    // the where clause without "where", empty for every member
-    QString colonna;   // the ordering column
+    OrdineSoci ordine = OrdineSoci::Ditta;
+    StatoSoci stato = StatoSoci::Attivi;
     QString etichetta; // text of the search label
 };
 
@@ -34,27 +23,29 @@ struct QuerySoci
 QuerySoci ComponiQuerySoci(OrdineSoci ordine, StatoSoci stato);
 
 // The member grid's rows, read-only. It never holds the whole list: the row count comes from
-// count(*), rows are read in pages on demand (a bounded cache) and the row of a search is
-// found by SQL. Rows with equal sort values are ordered by IDSocio so that pages are stable.
+// the database, rows are read in pages on demand (a bounded cache) and the row of a search is
+// found by the database. Rows with equal sort values are ordered by IDSocio so that pages are
+// stable.
 class TModelloSoci : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // The list's columns, as the store reads them.
     enum Colonna
     {
-        CIDSocio,
-        CFlagAttivo,
-        CFlagVariato,
-        CDitta,
-        CNomeCognome,
-        CComune,
-        CProv,
-        CVia,
-        CNum,
-        CCAP,
-        CCodFisc,
-        CPIva,
-        NumColonne
+        CIDSocio = GrigliaSociDb::CIDSocio,
+        CFlagAttivo = GrigliaSociDb::CFlagAttivo,
+        CFlagVariato = GrigliaSociDb::CFlagVariato,
+        CDitta = GrigliaSociDb::CDitta,
+        CNomeCognome = GrigliaSociDb::CNomeCognome,
+        CComune = GrigliaSociDb::CComune,
+        CProv = GrigliaSociDb::CProv,
+        CVia = GrigliaSociDb::CVia,
+        CNum = GrigliaSociDb::CNum,
+        CCAP = GrigliaSociDb::CCAP,
+        CCodFisc = GrigliaSociDb::CCodFisc,
+        CPIva = GrigliaSociDb::CPIva,
+        NumColonne = GrigliaSociDb::NumColonne
     };
     static constexpr int RighePagina = 128;
     static constexpr int PagineInMemoria = 64;
@@ -106,14 +97,10 @@ private:
     const QList<Riga>* pagina(int numero) const;
     QList<Riga> leggiRighe(int da, int quante) const;
     void ricordaSegno(int riga, const QVariant& chiave, qint64 id) const;
-    int colonnaOrdine() const;
-    QString dove(const QString& condizione) const;
-    int contaPrima(const QVariant& chiave, qint64 idSocio) const;
     int righePrimaDelTesto(const QString& testo) const;
-    int conta(const QString& condizione,
-              std::initializer_list<std::pair<QString, QVariant>> valori) const;
 
     QSqlDatabase m_db;
+    std::optional<GrigliaSociDb> m_lista;
     QuerySoci m_query;
     bool m_aperto = false;
     int m_righe = 0;

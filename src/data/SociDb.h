@@ -1,5 +1,6 @@
-// soci: the member register, the statements of the windows, prints and imports on it. Quote,
-// SociSenzaQuota, Statistiche, CopiaSicurezza and the receipts' lists read it too.
+// soci: the member register, the statements of the windows, prints and imports on it; the main
+// grid's list is GrigliaSociDb's. Quote, SociSenzaQuota, Statistiche, CopiaSicurezza and the
+// receipts' lists read it too.
 #pragma once
 
 #include <QDate>

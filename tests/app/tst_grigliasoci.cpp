@@ -409,11 +409,15 @@ private slots:
             t.commit();
         }
         const QuerySoci qs = ComponiQuerySoci(o, StatoSoci(stato));
+        const QString filtro = StatoSoci(stato) == StatoSoci::Attivi      ? u" where FlagAttivo=1"_s
+                               : StatoSoci(stato) == StatoSoci::NonAttivi ? u" where FlagAttivo=0"_s
+                                                                          : QString();
+        const QString colonna = o == OrdineSoci::Ditta  ? u"Ditta"_s
+                                : o == OrdineSoci::Nome ? u"NomeCognome"_s
+                                                        : u"IDSocio"_s;
         QList<qint64> attesi;
-        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci"_s +
-                                              (qs.filtro.isEmpty() ? QString()
-                                                                   : u" where "_s + qs.filtro) +
-                                              u" order by "_s + qs.colonna + u", IDSocio"_s);
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci"_s + filtro + u" order by "_s +
+                                              colonna + u", IDSocio"_s);
         while (q.next())
             attesi << q.value(0).toLongLong();
         const int n = int(attesi.size());

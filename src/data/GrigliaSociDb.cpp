@@ -1,0 +1,170 @@
+#include "GrigliaSociDb.h"
+
+#include "OrdineTesti.h"
+#include "Sql.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString kColonne = u"IDSocio, FlagAttivo, FlagVariato, Ditta, NomeCognome, Comune, Prov, "
+                         "Via, Num, CAP, CodFisc, PIva"_s;
+} // namespace
+
+GrigliaSociDb::GrigliaSociDb(const QSqlDatabase& db, OrdineSoci ordine, StatoSoci stato)
+    : m_db(db), m_ordine(ordine), m_stato(stato)
+{
+    switch (ordine) {
+    case OrdineSoci::Ditta:
+        m_colonna = u"ditta"_s;
+        break;
+    case OrdineSoci::Nome:
+        m_colonna = u"nomecognome"_s;
+        break;
+    case OrdineSoci::Codice:
+        m_colonna = u"idsocio"_s;
+        break;
+    }
+    // Names compared by the program's collation, which its indexes on soci use: NOCASE of
+    // the schema folds A-Z only.
+    m_chiave = perCodice() ? m_colonna : m_colonna + u" collate "_s + OrdineTesti::Collazione;
+}
+
+GrigliaSociDb::Colonna GrigliaSociDb::colonnaOrdine() const
+{
+    switch (m_ordine) {
+    case OrdineSoci::Ditta:
+        return CDitta;
+    case OrdineSoci::Nome:
+        return CNomeCognome;
+    case OrdineSoci::Codice:
+        break;
+    }
+    return CIDSocio;
+}
+
+QString GrigliaSociDb::dove(const QString& condizione) const
+{
+    QString filtro;
+    switch (m_stato) {
+    case StatoSoci::Attivi:
+        filtro = u"Flagattivo=1"_s;
+        break;
+    case StatoSoci::NonAttivi:
+        filtro = u"Flagattivo=0"_s;
+        break;
+    case StatoSoci::Tutti:
+        break;
+    }
+    if (filtro.isEmpty() && condizione.isEmpty())
+        return {};
+    if (filtro.isEmpty())
+        return u" where "_s + condizione;
+    if (condizione.isEmpty())
+        return u" where "_s + filtro;
+    return u" where "_s + filtro + u" and ("_s + condizione + u')';
+}
+
+int GrigliaSociDb::contaDove(const QString& condizione,
+                             std::initializer_list<std::pair<QString, QVariant>> valori) const
+{
+    QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(condizione), valori);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QSqlQuery GrigliaSociDb::righe(Da da, bool crescente, const Segno* segno, int quante,
+                               int salta) const
+{
+    const QString& col = m_chiave;
+    const QString ordine =
+        crescente ? QString(u" order by "_s + col + (perCodice() ? QString() : u", idsocio"_s))
+                  : QString(u" order by "_s + col + u" desc"_s +
+                            (perCodice() ? QString() : u", idsocio desc"_s));
+    // Rows before and from a known (value, code) pair. Spelled out rather than as a row value,
+    // which SQLite does not match to an index of a collated column.
+    QString condizione;
+    if (da == Da::Prima)
+        condizione = perCodice()
+                         ? u"idsocio < :id"_s
+                         : col + u" <= :chiave and ("_s + col + u" < :chiave or idsocio < :id)"_s;
+    else if (da == Da::Dopo)
+        condizione = perCodice()
+                         ? u"idsocio >= :id"_s
+                         : col + u" >= :chiave and ("_s + col + u" > :chiave or idsocio >= :id)"_s;
+    QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s + dove(condizione) +
+                                         ordine + u" limit :quante offset :salta"_s);
+    if (da != Da::Inizio && segno) {
+        if (!perCodice())
+            q.bindValue(u":chiave"_s, segno->chiave);
+        q.bindValue(u":id"_s, segno->id);
+    }
+    q.bindValue(u":quante"_s, quante);
+    q.bindValue(u":salta"_s, salta);
+    Sql::esegui(q);
+    return q;
+}
+
+int GrigliaSociDb::conta() const
+{
+    return contaDove({}, {});
+}
+
+std::optional<QVariant> GrigliaSociDb::chiaveDi(qint64 idSocio) const
+{
+    QSqlQuery q =
+        Sql::esegui(m_db, u"select "_s + m_colonna + u" from soci"_s + dove(u"idsocio = :id"_s),
+                    {{u":id"_s, idSocio}});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0);
+}
+
+int GrigliaSociDb::contaPrima(const QVariant& chiave, qint64 idSocio) const
+{
+    if (perCodice())
+        return contaDove(u"idsocio < :id"_s, {{u":id"_s, idSocio}});
+    // Empty sort values come first.
+    if (chiave.isNull())
+        return contaDove(m_colonna + u" is null and idsocio < :id"_s, {{u":id"_s, idSocio}});
+    QSqlQuery q =
+        Sql::esegui(m_db,
+                    u"select (select count(*) from soci"_s + dove(m_colonna + u" is null"_s) +
+                        u") + (select count(*) from soci"_s + dove(m_chiave + u" < :chiave"_s) +
+                        u") + (select count(*) from soci"_s +
+                        dove(m_chiave + u" = :chiave2 and idsocio < :id"_s) + u')',
+                    {{u":chiave"_s, chiave}, {u":chiave2"_s, chiave}, {u":id"_s, idSocio}});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+std::optional<GrigliaSociDb::Segno> GrigliaSociDb::primoDa(const QString& testo) const
+{
+    // By the index of the column.
+    QSqlQuery q = Sql::esegui(m_db,
+                              u"select "_s + m_colonna + u", idsocio from soci"_s +
+                                  dove(m_chiave + u" >= :testo"_s) + u" order by "_s + m_chiave +
+                                  u", idsocio limit 1"_s,
+                              {{u":testo"_s, testo}});
+    if (!q.next())
+        return std::nullopt;
+    return Segno{q.value(0), q.value(1).toLongLong()};
+}
+
+int GrigliaSociDb::contaVuoti() const
+{
+    return contaDove(m_colonna + u" is null"_s, {});
+}
+
+int GrigliaSociDb::contaPrimaDi(const QString& testo) const
+{
+    return contaDove(m_chiave + u" < :testo"_s, {{u":testo"_s, testo}});
+}
+
+int GrigliaSociDb::contaDa(const QString& testo) const
+{
+    return contaDove(m_chiave + u" >= :testo"_s, {{u":testo"_s, testo}});
+}
+
+int GrigliaSociDb::contaTra(const QString& da, const QString& a) const
+{
+    return contaDove(m_chiave + u" >= :da and "_s + m_chiave + u" < :a"_s,
+                     {{u":da"_s, da}, {u":a"_s, a}});
+}
