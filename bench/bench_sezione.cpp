@@ -16,6 +16,7 @@
 #include "data/DatiSys.h"
 #include "data/Impostazioni.h"
 #include "data/Parametri.h"
+#include "data/RicevuteDb.h"
 #include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
@@ -1114,7 +1115,7 @@ void BM_ListaRicevExport(benchmark::State& state)
     registra(u"ricevute.export"_s, mediana(t));
     registra(u"ricevute.export.blocco"_s, blocco);
 
-    QString sql = ListaRicev::Statement(ListaRicev::Ordine::Ditta);
+    QString sql = RicevuteDb::testoElencoAnno(RicevuteDb::Ordine::Ditta);
     sql.replace(u":panno"_s, anno);
     const Esito e = esegui(u"sqlite3"_s, {u"-tabs"_s, u"-header"_s, w.db(), sql}, {},
                            w.cartella + u"/base_ricevute.tsv"_s);

@@ -5,6 +5,7 @@
 #include "data/CodiciFiscali.h"
 #include "data/Importo.h"
 #include "data/Parametri.h"
+#include "data/RicevuteDb.h"
 #include "data/RiferimentiDb.h"
 #include "data/SociDb.h"
 #include "data/Sql.h"
@@ -629,32 +630,27 @@ void Generatore::creaRicevute()
 
 void Generatore::scriviRicevute()
 {
-    QSqlQuery q = Sql::prepara(
-        m_db,
-        u"insert into ricevute (idsocio, NumRicev, Anno, Dataricev, quotaass, quotaint, "
-        "quotasupp, quotaASL, quotastraord, quotavisto, NumSoci, quotaassev, Altro, quotaaltro, "
-        "AssevVolume, VCUnico, FlagVariato, IDSezione) values (:id, :num, :anno, :data, :ass, "
-        ":int, :supp, :asl, :straord, :visto, 0, 0, :altro, :qaltro, -1, :vc, :variato, "
-        ":sez)"_s);
+    RicevuteDb::Inserimento ins(m_db);
     // The per-user counter does not restart with the year: one run of numbers in date order.
     int numero = 0;
     for (const Ricevuta& r : std::as_const(m_ricevute)) {
-        q.bindValue(u":id"_s, r.idSocio);
-        q.bindValue(u":num"_s, QString::number(++numero));
-        q.bindValue(u":anno"_s, r.anno);
-        q.bindValue(u":data"_s, Sql::perDb(r.data));
-        q.bindValue(u":ass"_s, r.ass.perDb());
-        q.bindValue(u":int"_s, r.integr.perDb());
-        q.bindValue(u":supp"_s, r.supp.perDb());
-        q.bindValue(u":asl"_s, r.asl.perDb());
-        q.bindValue(u":straord"_s, r.straord.perDb());
-        q.bindValue(u":visto"_s, r.visto.perDb());
-        q.bindValue(u":altro"_s, r.descAltro);
-        q.bindValue(u":qaltro"_s, r.altro.perDb());
-        q.bindValue(u":vc"_s, r.visto.zero() ? 0 : 1);
-        q.bindValue(u":variato"_s, r.variato ? 1 : 0);
-        q.bindValue(u":sez"_s, kCodSez);
-        Sql::esegui(q);
+        RecRicevuta rec;
+        rec.idsocio = r.idSocio;
+        rec.NumRicev = QString::number(++numero);
+        rec.Anno = r.anno;
+        rec.Dataricev = r.data;
+        rec.quotaass = r.ass;
+        rec.quotaint = r.integr;
+        rec.quotasupp = r.supp;
+        rec.quotaASL = r.asl;
+        rec.quotastraord = r.straord;
+        rec.quotavisto = r.visto;
+        rec.Altro = r.descAltro;
+        rec.quotaaltro = r.altro;
+        rec.VCUnico = !r.visto.zero();
+        rec.FlagVariato = r.variato;
+        rec.IDSezione = kCodSez;
+        ins.aggiungi(rec);
     }
 }
 

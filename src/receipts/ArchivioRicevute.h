@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Importo.h"
+#include "data/RicevuteDb.h"
 
 #include <QDate>
 #include <QList>
@@ -9,32 +9,8 @@
 #include <functional>
 #include <optional>
 
-// One row of `ricevute`.
-struct RecRicevuta
-{
-    int idsocio = 0;
-    QString NumRicev;
-    QString Anno;
-    QDate Dataricev;
-    Importo quotaass;
-    Importo quotaint;
-    Importo quotasupp;
-    Importo quotaASL;
-    Importo quotastraord;
-    Importo quotavisto;
-    int NumSoci = 0;
-    Importo quotaassev;
-    QString Altro;
-    Importo quotaaltro;
-    int AssevVolume = -1;
-    bool VCUnico = false;
-    bool FlagVariato = false;
-    QString IDSezione;
-
-    bool operator==(const RecRicevuta&) const = default;
-};
-
-// The SQL of the receipts table. Database failures throw ErroreDb.
+// The receipt windows' access to the receipts: the save's rules over the statements of
+// RicevuteDb. Database failures throw ErroreDb.
 namespace ArchivioRicevute {
 
 // The receipt of a member by number, year and section (`UnaRicev`).

@@ -27,17 +27,6 @@ const QStringList Titoli = [] {
     return t;
 }();
 
-QString Statement(Ordine ordine)
-{
-    const QString colonna = ordine == Ordine::Codice  ? u"Ricevute.idSocio"_s
-                            : ordine == Ordine::Ditta ? u"Soci.Ditta"_s
-                                                      : u"Soci.PIva"_s;
-    return u"SELECT RICEVUTE.*, Soci.NomeCognome, Soci.Ditta, Soci.CodFisc, Soci.PIva FROM "
-           u"RICEVUTE INNER JOIN Soci ON RICEVUTE.idsocio = Soci.IDSocio WHERE anno=:panno "
-           u"ORDER BY "_s +
-           colonna;
-}
-
 QStringList Anni(int annoCorrente)
 {
     QStringList a;
@@ -54,15 +43,11 @@ const QSet<QString> kSiNo = {u"VCUnico"_s, u"FlagVariato"_s};
 const QSet<QString> kCodici = {u"CodFisc"_s, u"PIva"_s};
 const QSet<QString> kInteri = {u"idsocio"_s, u"Anno"_s, u"NumSoci"_s, u"AssevVolume"_s};
 
-// The list's statement run, and where each column of the list is in its rows. The joined
-// names come last in the row, so the member's columns win over any same-named column of
-// the receipt.
+// The list's rows, and where each column of the list is in them. The joined names come
+// last in the row, so the member's columns win over any same-named column of the receipt.
 QSqlQuery Apri(const QSqlDatabase& db, const QString& anno, Ordine ordine, std::vector<int>& indici)
 {
-    QSqlQuery q = Sql::prepara(db, Statement(ordine));
-    q.setForwardOnly(true);
-    q.bindValue(u":panno"_s, anno);
-    Sql::esegui(q);
+    QSqlQuery q = RicevuteDb(db).elencoAnno(anno, ordine);
     const QSqlRecord r = q.record();
     indici.clear();
     for (const QString& c : Colonne) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/RicevuteDb.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -10,14 +12,7 @@
 // tab-separated file a spreadsheet opens.
 namespace ListaRicev {
 
-enum class Ordine
-{
-    Codice,
-    Ditta,
-    PartitaIva
-};
-
-QString Statement(Ordine ordine);
+using Ordine = RicevuteDb::Ordine;
 
 // Columns of the list in order: field names, and their titles (the field names but the first).
 extern const QStringList Colonne;

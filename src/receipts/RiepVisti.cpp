@@ -1,39 +1,27 @@
 #include "RiepVisti.h"
 
 #include "data/DatiSys.h"
-#include "data/Sql.h"
-
-#include <QSqlQuery>
+#include "data/RicevuteDb.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace RiepVisti {
 
-// Grouped by member code first so that the rows come in a stable order by member.
-const QString Statement =
-    u"SELECT r.idsocio, s.ditta, r.anno, Sum(r.quotaass) AS TotQA, Sum(r.quotaint) AS TotCI, "
-    u"Sum(r.numsoci) AS TotSoci, Sum(r.quotavisto) AS TotVisti, Sum(r.quotaassev) AS TotAssev "
-    u"FROM ricevute AS r INNER JOIN soci AS s ON r.idsocio = s.IDSocio "
-    u"WHERE (((r.quotavisto)>0)) OR (((r.quotaassev)>0)) "
-    u"GROUP BY r.idsocio, s.ditta, r.anno "
-    u"HAVING (((r.anno)=:AnnoSoc)) ORDER BY r.idsocio;"_s;
-
 std::vector<Riga> Righe(const QSqlDatabase& db, const QString& anno)
 {
-    QSqlQuery q = Sql::esegui(db, Statement, {{u":AnnoSoc"_s, anno.trimmed()}});
     std::vector<Riga> righe;
-    while (q.next()) {
+    for (const RicevuteDb::SommeVisti& s : RicevuteDb(db).sommeVisti(anno.trimmed())) {
         Riga r;
-        r.idsocio = q.value(0).toLongLong();
-        r.ditta = q.value(1).toString();
-        r.anno = q.value(2).toString();
+        r.idsocio = s.idsocio;
+        r.ditta = s.ditta;
+        r.anno = s.anno;
         // Rows are printed to the cent and the totals add what is printed: fractions of a cent
         // kept by older receipts cannot make TOTALI differ from the sum of its rows.
-        r.TotQA = Importo::daDb(q.value(3)).alCentesimo();
-        r.TotCI = Importo::daDb(q.value(4)).alCentesimo();
-        r.TotSoci = q.value(5).toLongLong();
-        r.TotVisti = Importo::daDb(q.value(6)).alCentesimo();
-        r.TotAssev = Importo::daDb(q.value(7)).alCentesimo();
+        r.TotQA = s.quotaass.alCentesimo();
+        r.TotCI = s.quotaint.alCentesimo();
+        r.TotSoci = s.numSoci;
+        r.TotVisti = s.quotavisto.alCentesimo();
+        r.TotAssev = s.quotaassev.alCentesimo();
         righe.push_back(r);
     }
     return righe;

@@ -34,8 +34,6 @@ struct Totali
     Importo IncQa, IncCI, TotAssoc, IncVisti, IncAssev, IncCAF, TotGenDaInc;
 };
 
-extern const QString Statement;
-
 // The rows of the year (blanks around the text are ignored), in member-code order.
 std::vector<Riga> Righe(const QSqlDatabase& db, const QString& anno);
 

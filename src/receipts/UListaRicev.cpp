@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -108,15 +107,10 @@ void TFListaRicev::ConfermaClick()
     m_lista->clear();
     m_caricata = false;
     try {
-        // The grid's model moves back and forth among the rows: not a forward-only query.
-        QSqlQuery q(m_dm.soci());
-        if (!q.prepare(ListaRicev::Statement(ordine())))
-            throw ErroreDb(Sql::errore(q));
         m_anno = cbanno->currentText();
         m_ordine = ordine();
-        q.bindValue(u":panno"_s, m_anno);
-        Sql::esegui(q);
-        m_lista->setQuery(std::move(q));
+        // The grid's model moves back and forth among the rows: not a forward-only query.
+        m_lista->setQuery(RicevuteDb(m_dm.soci()).elencoAnno(m_anno, m_ordine, true));
         // Only the list's columns, in their order, with their titles.
         const QSqlRecord r = m_lista->record();
         for (int c = 0; c < r.count(); ++c)

@@ -1,6 +1,7 @@
 #include "common/LettoreTsv.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/RicevuteDb.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "receipts/ArchivioRicevute.h"
@@ -51,9 +52,11 @@ private slots:
             u"SELECT RICEVUTE.*, Soci.NomeCognome, Soci.Ditta, Soci.CodFisc, Soci.PIva FROM "
             u"RICEVUTE INNER JOIN Soci ON RICEVUTE.idsocio = Soci.IDSocio WHERE anno=:panno "
             u"ORDER BY "_s;
-        QCOMPARE(ListaRicev::Statement(ListaRicev::Ordine::Codice), base + u"Ricevute.idSocio"_s);
-        QCOMPARE(ListaRicev::Statement(ListaRicev::Ordine::Ditta), base + u"Soci.Ditta"_s);
-        QCOMPARE(ListaRicev::Statement(ListaRicev::Ordine::PartitaIva), base + u"Soci.PIva"_s);
+        QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::Codice),
+                 base + u"Ricevute.idSocio"_s);
+        QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::Ditta), base + u"Soci.Ditta"_s);
+        QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::PartitaIva),
+                 base + u"Soci.PIva"_s);
         const QStringList anni = ListaRicev::Anni(2026);
         QCOMPARE(anni.first(), u"2000"_s);
         QCOMPARE(anni.last(), u"2026"_s);
