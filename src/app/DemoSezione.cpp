@@ -9,6 +9,7 @@
 #include "data/RiferimentiDb.h"
 #include "data/SociDb.h"
 #include "data/Sql.h"
+#include "data/VistiDb.h"
 
 #include <QHash>
 #include <QList>
@@ -663,59 +664,59 @@ int Generatore::scriviVisti()
         NonCongrua,
         Parziale
     };
-    QSqlQuery q = Sql::prepara(
-        m_db,
-        u"insert into visticonf (idsocio, anno, idsezione, Contr_stampato, contr_prn_date, "
-        "flagvariato, it_acuradi, annotazioni, Luogo, DataStampa, rgVisto, criteriorimanenze, "
-        "rgss, codistat, codss, rgcongrua, rgcoerente, rgadeguamento, CostVend, ElencoSpese, "
-        "BeniStrumentali, DatiContExtracont, RicaviCongrui, mem_rnc_causogg, mem_rnc_cauogg, "
-        "CoerEcon, mem_nce_causogg, mem_nce_cauogg, RelAlleg, calcss, attmancrispss) values "
-        "(:id, :anno, :sez, :stampato, :dataContr, :variato, :acuradi, :annot, :luogo, :data, "
-        ":visto, -1, :rgss, :codistat, :codss, :congrua, :coerente, :adeg, :cv, :es, :bs, :dc, "
-        ":rc, :rncsogg, :rncogg, :ce, :ncesogg, :nceogg, :rel, :calc, :attm)"_s);
+    VistiDb::Inserimento ins(
+        m_db, u"idsocio anno idsezione Contr_stampato contr_prn_date flagvariato it_acuradi "
+              u"annotazioni Luogo DataStampa rgVisto criteriorimanenze rgss codistat codss "
+              u"rgcongrua rgcoerente rgadeguamento CostVend ElencoSpese BeniStrumentali "
+              u"DatiContExtracont RicaviCongrui mem_rnc_causogg mem_rnc_cauogg CoerEcon "
+              u"mem_nce_causogg mem_nce_cauogg RelAlleg calcss attmancrispss"_s.split(u' '));
     int righe = 0;
     const auto riga = [&](const Socio& s, int anno, const QDate& contratto, Verbale v) {
         const bool pieno = v == Verbale::Congrua || v == Verbale::NonCongrua;
         const bool nonCongrua = v == Verbale::NonCongrua;
+        const bool soloContratto = v == Verbale::SoloContratto;
         const QVariant nulla(QMetaType::fromType<QString>());
         const QDate data = ufficio(giorno(anno, 9, 11));
-        q.bindValue(u":id"_s, s.id);
-        q.bindValue(u":anno"_s, QString::number(anno));
-        q.bindValue(u":sez"_s, kCodSez);
-        q.bindValue(u":stampato"_s, contratto.isValid() ? 1 : 0);
-        q.bindValue(u":dataContr"_s, Sql::perDb(contratto));
-        q.bindValue(u":variato"_s, anno == m_anno ? 1 : 0);
-        q.bindValue(u":acuradi"_s, v == Verbale::SoloContratto ? nulla : QVariant(m_caf));
-        q.bindValue(u":annot"_s, pieno && caso(50)
-                                     ? QVariant(u"Documentazione esaminata presso la sede "
-                                                "dell'impresa."_s)
-                                     : nulla);
-        const bool soloContratto = v == Verbale::SoloContratto;
-        q.bindValue(u":luogo"_s, soloContratto ? nulla : QVariant(kCittaSez));
-        q.bindValue(u":data"_s, soloContratto ? nulla : Sql::perDb(data));
-        q.bindValue(u":visto"_s, soloContratto ? QVariant(QMetaType::fromType<int>()) : 1);
-        q.bindValue(u":rgss"_s, v == Verbale::SoloContratto ? -1 : 0);
-        q.bindValue(u":codistat"_s, v == Verbale::SoloContratto ? nulla : QVariant(s.ateco));
-        q.bindValue(u":codss"_s, pieno ? QVariant(u"AM03U"_s) : nulla);
-        q.bindValue(u":congrua"_s, pieno ? (nonCongrua ? 1 : 0) : -1);
-        q.bindValue(u":coerente"_s, pieno ? 0 : -1);
-        q.bindValue(u":adeg"_s, nonCongrua ? 1 : -1);
-        for (const char16_t* c : {u":cv", u":es", u":bs", u":dc", u":ce", u":calc"})
-            q.bindValue(QString::fromUtf16(c), pieno ? 1 : 0);
-        q.bindValue(u":rc"_s, v == Verbale::Congrua ? 1 : 0);
-        q.bindValue(u":rncsogg"_s, nonCongrua ? QVariant(u"Riduzione dell'attività per "
-                                                         "malattia del titolare."_s)
-                                              : nulla);
-        q.bindValue(u":rncogg"_s, nonCongrua ? QVariant(u"Lavori stradali davanti al punto "
-                                                        "vendita per otto mesi."_s)
-                                             : nulla);
-        q.bindValue(u":ncesogg"_s, nulla);
-        q.bindValue(u":nceogg"_s, nulla);
-        q.bindValue(u":rel"_s,
-                    nonCongrua ? QVariant(u"Relazione del delegato n. "_s + QString::number(s.id))
-                               : nulla);
-        q.bindValue(u":attm"_s, nonCongrua ? 1 : 0);
-        Sql::esegui(q);
+        const QVariant si = pieno ? 1 : 0;
+        const QVariant annotazioni =
+            pieno && caso(50) ? QVariant(u"Documentazione esaminata presso la sede dell'impresa."_s)
+                              : nulla;
+        const auto seNonCongrua = [&](const QString& t) {
+            return nonCongrua ? QVariant(t) : nulla;
+        };
+        ins.aggiungi({
+            s.id,                                                               // idsocio
+            QString::number(anno),                                              // anno
+            kCodSez,                                                            // idsezione
+            contratto.isValid() ? 1 : 0,                                        // Contr_stampato
+            Sql::perDb(contratto),                                              // contr_prn_date
+            anno == m_anno ? 1 : 0,                                             // flagvariato
+            soloContratto ? nulla : QVariant(m_caf),                            // it_acuradi
+            annotazioni,                                                        // annotazioni
+            soloContratto ? nulla : QVariant(kCittaSez),                        // Luogo
+            soloContratto ? nulla : Sql::perDb(data),                           // DataStampa
+            soloContratto ? QVariant(QMetaType::fromType<int>()) : QVariant(1), // rgVisto
+            -1,                                                                 // criteriorimanenze
+            soloContratto ? -1 : 0,                                             // rgss
+            soloContratto ? nulla : QVariant(s.ateco),                          // codistat
+            pieno ? QVariant(u"AM03U"_s) : nulla,                               // codss
+            pieno ? (nonCongrua ? 1 : 0) : -1,                                  // rgcongrua
+            pieno ? 0 : -1,                                                     // rgcoerente
+            nonCongrua ? 1 : -1,                                                // rgadeguamento
+            si,                                                                 // CostVend
+            si,                                                                 // ElencoSpese
+            si,                                                                 // BeniStrumentali
+            si,                                                                 // DatiContExtracont
+            v == Verbale::Congrua ? 1 : 0,                                      // RicaviCongrui
+            seNonCongrua(u"Riduzione dell'attività per malattia del titolare."_s),
+            seNonCongrua(u"Lavori stradali davanti al punto vendita per otto mesi."_s),
+            si,    // CoerEcon
+            nulla, // mem_nce_causogg
+            nulla, // mem_nce_cauogg
+            seNonCongrua(u"Relazione del delegato n. "_s + QString::number(s.id)),
+            si,                 // calcss
+            nonCongrua ? 1 : 0, // attmancrispss
+        });
         ++righe;
     };
     const auto contratto = [&](int anno) { return ufficio(giorno(anno, 1, 3)); };

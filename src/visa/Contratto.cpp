@@ -1,35 +1,17 @@
 #include "Contratto.h"
 
 #include "data/Sql.h"
+#include "data/VistiDb.h"
 
-#include <QSqlQuery>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// The contract lookup: the member's rows of the section, latest print date first; rows
-// without a date come after every dated row.
-const QString SqlContratto =
-    u"select rowid as riga, Contr_stampato, contr_prn_date from visticonf "
-    u"where idsocio=:CodSocio and idsezione=:idsezione "
-    u"order by (contr_prn_date is null or contr_prn_date = ''), contr_prn_date desc, rowid"_s;
-
-struct RigaContratto
+std::optional<VistiDb::Contratto> CercaContratto(const QSqlDatabase& db, const QString& codSocio,
+                                                 const QString& codSez)
 {
-    qint64 riga = 0;
-    bool stampato = false;
-    QDate data;
-};
-
-std::optional<RigaContratto> CercaContratto(const QSqlDatabase& db, const QString& codSocio,
-                                            const QString& codSez)
-{
-    QSqlQuery q = Sql::esegui(db, SqlContratto,
-                              {{u":CodSocio"_s, codSocio.trimmed()}, {u":idsezione"_s, codSez}});
-    if (!q.next())
-        return std::nullopt;
-    return RigaContratto{q.value(0).toLongLong(), q.value(1).toBool(), Sql::data(q.value(2))};
+    return VistiDb(db).contratto(codSocio.trimmed(), codSez);
 }
 } // namespace
 
@@ -89,22 +71,11 @@ EsitoRegistrazione RegistraStampaContratto(const QSqlDatabase& db, const QString
 
     EsitoRegistrazione esito;
     if (aggiorna) {
-        Sql::esegui(db,
-                    u"update visticonf set Contr_stampato=1, contr_prn_date=:data, flagvariato=1 "
-                    u"where rowid=:riga"_s,
-                    {{u":data"_s, Sql::perDb(oggi)}, {u":riga"_s, riga->riga}});
+        VistiDb(db).segnaStampato(riga->riga, oggi);
         esito.tipo = Registrazione::Aggiornata;
         esito.data = oggi;
     } else if (inserisci) {
-        Sql::esegui(db,
-                    u"insert into visticonf (idsocio, anno, idsezione, Contr_stampato, "
-                    u"contr_prn_date, criteriorimanenze, rgss, rgcongrua, rgcoerente, "
-                    u"rgadeguamento, flagvariato) values (:idsocio, :anno, :idsezione, 1, :data, "
-                    u"-1, -1, -1, -1, -1, 1)"_s,
-                    {{u":idsocio"_s, CodiceSocioIntero(codSocio)},
-                     {u":anno"_s, annoSoc},
-                     {u":idsezione"_s, codSez},
-                     {u":data"_s, Sql::perDb(oggi)}});
+        VistiDb(db).inserisciContratto(CodiceSocioIntero(codSocio), annoSoc, codSez, oggi);
         esito.tipo = Registrazione::Inserita;
         esito.data = oggi;
     } else {

@@ -3,16 +3,13 @@
 #include "Contratto.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "data/VistiDb.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-const QString SqlVerbale = u"select rowid as riga, * from visticonf where idsocio=:CodSocio "
-                           u"and anno=:annoSoc and idsezione=:idsezione order by rowid"_s;
-
 template <typename T> struct Colonna
 {
     const char16_t* nome;
@@ -55,12 +52,9 @@ QString nome(const char16_t* n)
     return QString::fromUtf16(n);
 }
 
-QSqlQuery CercaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
+std::optional<QSqlRecord> CercaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
 {
-    return Sql::esegui(db, SqlVerbale,
-                       {{u":CodSocio"_s, k.codSocio.trimmed()},
-                        {u":annoSoc"_s, k.annoSoc},
-                        {u":idsezione"_s, k.codSez}});
+    return VistiDb(db).verbale(k.codSocio.trimmed(), k.annoSoc, k.codSez);
 }
 
 // A stored date in the digits of a date field.
@@ -122,10 +116,10 @@ std::span<const CasellaVerbale> CaselleVerbale()
 
 std::optional<VerbaleValori> LeggiVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
 {
-    QSqlQuery q = CercaVerbale(db, k);
-    if (!q.next())
+    const auto riga = CercaVerbale(db, k);
+    if (!riga)
         return std::nullopt;
-    const QSqlRecord r = q.record();
+    const QSqlRecord& r = *riga;
     VerbaleValori v;
     for (const auto& c : kTesti)
         v.*c.campo = r.value(nome(c.nome)).toString();
@@ -151,22 +145,11 @@ void SalvaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k, const VerbaleV
     const QVariant dataStampa = DataPerDb(v.DataStampa);
 
     Transazione t(db);
-    qint64 riga = 0;
-    {
-        QSqlQuery q = CercaVerbale(db, k);
-        if (q.next()) {
-            riga = q.value(0).toLongLong();
-        } else {
-            QSqlQuery ins =
-                Sql::esegui(db,
-                            u"insert into visticonf (idsocio, anno, idsezione, Contr_stampato) "
-                            u"values (:idsocio, :anno, :idsezione, 0)"_s,
-                            {{u":idsocio"_s, CodiceSocioIntero(k.codSocio)},
-                             {u":anno"_s, k.annoSoc},
-                             {u":idsezione"_s, k.codSez}});
-            riga = ins.lastInsertId().toLongLong();
-        }
-    }
+    const VistiDb visti(db);
+    const auto trovata = CercaVerbale(db, k);
+    const qint64 riga = trovata ? trovata->value(u"riga"_s).toLongLong()
+                                : visti.inserisciVerbale(CodiceSocioIntero(k.codSocio),
+                                                         k.annoSoc, k.codSez);
     for (const auto& c : kTesti)
         valori.append({nome(c.nome), v.*c.campo});
     for (const auto& c : kScelte)
@@ -178,14 +161,6 @@ void SalvaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k, const VerbaleV
         valori.append({u"DataStampa"_s, dataStampa});
     valori.append({u"flagvariato"_s, 1});
 
-    QStringList assegna;
-    for (const auto& [col, val] : valori)
-        assegna << col + u"=:"_s + col;
-    QSqlQuery q = Sql::prepara(db, u"update visticonf set "_s + assegna.join(u", "_s) +
-                                       u" where rowid=:riga"_s);
-    for (const auto& [col, val] : valori)
-        q.bindValue(u":"_s + col, val);
-    q.bindValue(u":riga"_s, riga);
-    Sql::esegui(q);
+    visti.aggiorna(riga, valori);
     t.commit();
 }
