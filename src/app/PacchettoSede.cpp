@@ -5,10 +5,13 @@
 #include "data/FileSicuro.h"
 #include "data/OrdineTesti.h"
 #include "data/Parametri.h"
+#include "data/RicevuteDb.h"
 #include "data/RiferimentiDb.h"
+#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
+#include "data/VistiDb.h"
 #include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
@@ -357,9 +360,9 @@ PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& fileSoci, const Q
         std::optional<Transazione> marchi;
         try {
             marchi.emplace(db);
-            Sql::eseguiDiretto(db, u"update soci set flagvariato=false"_s);
-            Sql::eseguiDiretto(db, u"update ricevute set flagvariato=false"_s);
-            Sql::eseguiDiretto(db, u"update visticonf set flagvariato=false"_s);
+            SociDb(db).azzeraVariati();
+            RicevuteDb(db).azzeraVariati();
+            VistiDb(db).azzeraVariati();
         } catch (...) {
             marchi.reset();
             zip.wait();

@@ -143,6 +143,11 @@ std::optional<QSqlRecord> SociDb::leggi(qint64 idSocio) const
     return q.record();
 }
 
+void SociDb::azzeraVariati() const
+{
+    Sql::eseguiDiretto(m_db, u"update soci set flagvariato=0"_s);
+}
+
 int SociDb::nuovoCodice() const
 {
     const QVariant v = Sql::valore(m_db, u"select max(idsocio) from soci"_s);

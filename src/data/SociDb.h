@@ -62,6 +62,9 @@ public:
     // A ceased member: only the active flag (cleared) and the date of cessation.
     void cessa(qint64 idSocio, const QDate& dataCess) const;
 
+    // Clears every member's changed mark (the rows went to the head office).
+    void azzeraVariati() const;
+
     // ---- Firm search (the window that picks a private member's firm)
 
     struct Ditta
