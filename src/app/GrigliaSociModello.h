@@ -31,22 +31,8 @@ class TModelloSoci : public QAbstractTableModel
     Q_OBJECT
 public:
     // The list's columns, as the store reads them.
-    enum Colonna
-    {
-        CIDSocio = GrigliaSociDb::CIDSocio,
-        CFlagAttivo = GrigliaSociDb::CFlagAttivo,
-        CFlagVariato = GrigliaSociDb::CFlagVariato,
-        CDitta = GrigliaSociDb::CDitta,
-        CNomeCognome = GrigliaSociDb::CNomeCognome,
-        CComune = GrigliaSociDb::CComune,
-        CProv = GrigliaSociDb::CProv,
-        CVia = GrigliaSociDb::CVia,
-        CNum = GrigliaSociDb::CNum,
-        CCAP = GrigliaSociDb::CCAP,
-        CCodFisc = GrigliaSociDb::CCodFisc,
-        CPIva = GrigliaSociDb::CPIva,
-        NumColonne = GrigliaSociDb::NumColonne
-    };
+    using Colonna = GrigliaSociDb::Colonna;
+    using enum GrigliaSociDb::Colonna;
     static constexpr int RighePagina = 128;
     static constexpr int PagineInMemoria = 64;
 

@@ -198,11 +198,11 @@ std::vector<RicevuteDb::SommeVisti> RicevuteDb::sommeVisti(const QString& anno) 
         r.idsocio = q.value(0).toLongLong();
         r.ditta = q.value(1).toString();
         r.anno = q.value(2).toString();
-        r.quotaass = Importo::daDb(q.value(3));
-        r.quotaint = Importo::daDb(q.value(4));
-        r.numSoci = q.value(5).toLongLong();
-        r.quotavisto = Importo::daDb(q.value(6));
-        r.quotaassev = Importo::daDb(q.value(7));
+        r.TotQA = Importo::daDb(q.value(3));
+        r.TotCI = Importo::daDb(q.value(4));
+        r.TotSoci = q.value(5).toLongLong();
+        r.TotVisti = Importo::daDb(q.value(6));
+        r.TotAssev = Importo::daDb(q.value(7));
         righe.push_back(r);
     }
     return righe;

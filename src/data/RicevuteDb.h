@@ -95,8 +95,8 @@ public:
         qint64 idsocio = 0;
         QString ditta;
         QString anno;
-        Importo quotaass, quotaint, quotavisto, quotaassev;
-        qint64 numSoci = 0;
+        Importo TotQA, TotCI, TotVisti, TotAssev;
+        qint64 TotSoci = 0;
     };
     std::vector<SommeVisti> sommeVisti(const QString& anno) const;
 

@@ -9,20 +9,14 @@ namespace RiepVisti {
 
 std::vector<Riga> Righe(const QSqlDatabase& db, const QString& anno)
 {
-    std::vector<Riga> righe;
-    for (const RicevuteDb::SommeVisti& s : RicevuteDb(db).sommeVisti(anno.trimmed())) {
-        Riga r;
-        r.idsocio = s.idsocio;
-        r.ditta = s.ditta;
-        r.anno = s.anno;
-        // Rows are printed to the cent and the totals add what is printed: fractions of a cent
-        // kept by older receipts cannot make TOTALI differ from the sum of its rows.
-        r.TotQA = s.quotaass.alCentesimo();
-        r.TotCI = s.quotaint.alCentesimo();
-        r.TotSoci = s.numSoci;
-        r.TotVisti = s.quotavisto.alCentesimo();
-        r.TotAssev = s.quotaassev.alCentesimo();
-        righe.push_back(r);
+    std::vector<Riga> righe = RicevuteDb(db).sommeVisti(anno.trimmed());
+    // Rows are printed to the cent and the totals add what is printed: fractions of a cent
+    // kept by older receipts cannot make TOTALI differ from the sum of its rows.
+    for (Riga& r : righe) {
+        r.TotQA = r.TotQA.alCentesimo();
+        r.TotCI = r.TotCI.alCentesimo();
+        r.TotVisti = r.TotVisti.alCentesimo();
+        r.TotAssev = r.TotAssev.alCentesimo();
     }
     return righe;
 }

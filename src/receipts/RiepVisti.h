@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Importo.h"
+#include "data/RicevuteDb.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -12,14 +13,7 @@ struct TDatiSys;
 // attestation fee, the column sums, and what is still to hand over after what was paid.
 namespace RiepVisti {
 
-struct Riga
-{
-    qint64 idsocio = 0;
-    QString ditta;
-    QString anno;
-    Importo TotQA, TotCI, TotVisti, TotAssev;
-    qint64 TotSoci = 0;
-};
+using Riga = RicevuteDb::SommeVisti;
 
 // The four amounts already paid ("Quote Già Versate").
 struct Versato
