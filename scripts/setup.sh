@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need.
 set -euo pipefail
 PACCHETTI=(cmake g++ ninja-build pkg-config ccache qt6-base-dev qt6-base-dev-tools
-  libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libzint-dev
+  libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libsqlite3-dev sqlite3 zlib1g-dev libzip-dev libzint-dev
   curl zip unzip fonts-liberation fonts-crosextra-carlito fonts-dejavu-core xvfb xauth
   poppler-utils zbar-tools python3-pyftpdlib libbenchmark-dev
   libreoffice-calc-nogui python3-openpyxl

@@ -8,4 +8,5 @@ build="${CORVALESI_BUILD:-$radice/build}"
 export XDG_RUNTIME_DIR="$(mktemp -d)"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# The suites marked _pg run on a throwaway PostgreSQL server.
+"$radice/scripts/pg-prova.sh" ctest --output-on-failure -j "$(nproc)" "$@"

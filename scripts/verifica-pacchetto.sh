@@ -43,6 +43,8 @@ for p in libc6 libqt6widgets6 libqt6sql6-sqlite libqt6printsupport6 libzip4 libs
   xdg-utils fonts-liberation fonts-crosextra-carlito qt6-translations-l10n; do
   grep -qw -- "$p" <<<"$dipendenze" || errore "manca la dipendenza $p"
 done
+grep -qw -- libqt6sql6-psql <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+  errore "non raccomanda il driver PostgreSQL libqt6sql6-psql"
 for campo in Maintainer Homepage; do
   valore="$(dpkg-deb -f "$deb" "$campo")"
   [ -n "$valore" ] && ! grep -q 'invalid' <<<"$valore" || errore "$campo mancante o fittizio: $valore"

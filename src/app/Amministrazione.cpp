@@ -11,6 +11,7 @@
 #include "data/UdmSoci.h"
 
 #include <QDate>
+#include <optional>
 #include <QTextStream>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,8 +42,17 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
     QStringList posizionali;
     bool demo = false;
     DemoSezione::Dimensioni dim;
-    for (const QString& a : arg) {
-        if (a == u"--demo"_s) {
+    std::optional<Postazione::DataLink> server;
+    for (qsizetype i = 0; i < arg.size(); ++i) {
+        const QString& a = arg[i];
+        if (a == u"--postgres"_s && i + 1 < arg.size()) {
+            QString errore;
+            server = Postazione::linkDaConninfo(arg[++i], &errore);
+            if (!server) {
+                err << errore << '\n';
+                return 1;
+            }
+        } else if (a == u"--demo"_s) {
             demo = true;
         } else if (a == u"--grande"_s) {
             demo = true;
@@ -52,13 +62,15 @@ int nuovaPostazione(const QStringList& arg, QTextStream& out, QTextStream& err)
         }
     }
     if (posizionali.size() != 1) {
-        err << "Uso: corvalesi-admin nuova-postazione CARTELLA [--demo | --grande]\n";
+        err << "Uso: corvalesi-admin nuova-postazione CARTELLA [--demo | --grande] "
+               "[--postgres \"PARAMETRI\"]\n";
         return 1;
     }
     const QString cartella = posizionali.first();
     const QDate oggi = QDate::currentDate();
     QString errore;
-    const auto esito = NuovaPostazione::crea(cartella, oggi.year(), &errore);
+    const auto esito =
+        NuovaPostazione::crea(cartella, oggi.year(), &errore, server ? &*server : nullptr);
     if (esito != NuovaPostazione::Esito::Ok) {
         err << errore << '\n';
         return esito == NuovaPostazione::Esito::CartellaNonVuota ? 2 : 1;
@@ -79,10 +91,12 @@ struct Comando
 };
 
 const Comando kComandi[] = {
-    {u"nuova-postazione", u"CARTELLA [--demo | --grande]",
+    {u"nuova-postazione", u"CARTELLA [--demo | --grande] [--postgres \"PARAMETRI\"]",
      u"crea una nuova cartella di lavoro; con --demo la riempie con una sezione "
      u"dimostrativa (associati, ricevute, verbali), con --grande con una sezione di "
-     u"100.000 associati (per le misure di prestazione)",
+     u"100.000 associati (per le misure di prestazione); con --postgres il database è "
+     u"quello, vuoto, che i parametri di collegamento indicano (\"host=… dbname=… "
+     u"user=…\", senza password) su un server PostgreSQL",
      nuovaPostazione},
     {u"pacchetto-sede", u"CARTELLA",
      u"prepara e invia il file dati per la sede, senza domande (codice d'uscita 0 solo se "

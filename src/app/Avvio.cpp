@@ -110,12 +110,16 @@ QString parametriIllegibili(const QSqlDatabase& db)
 
 bool CaricaDatiSys(TDMSoci& dm, Dialoghi& dialoghi, TDatiSys& dati, VersioniDb& versioni)
 {
-    if (!dm.apriSoci()) {
-        dialoghi.messaggio(MessaggiAvvio::Connessione);
+    QString motivo;
+    if (!dm.apriSoci(&motivo)) {
+        // A server says why it refused (down, wrong password, no such database): the clerk
+        // passes it on to whoever looks after the server.
+        dialoghi.messaggio(dm.suServer() ? MessaggiAvvio::Connessione + u"\n\n"_s + motivo
+                                         : MessaggiAvvio::Connessione);
         return false;
     }
-    if (const QString motivo = parametriIllegibili(dm.soci()); !motivo.isEmpty()) {
-        dialoghi.messaggio(motivo);
+    if (const QString illeggibili = parametriIllegibili(dm.soci()); !illeggibili.isEmpty()) {
+        dialoghi.messaggio(illeggibili);
         return false;
     }
     try {

@@ -3,6 +3,8 @@
 #include "Sql.h"
 
 #include <QSqlDriver>
+#include <QSqlQuery>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +33,49 @@ void eseguiSpiegato(QSqlQuery& q, const QSqlDatabase& db, const QString& sql = {
 
 namespace Dialetto {
 
+Motore motore(const QSqlDatabase& db)
+{
+    return db.driverName() == u"QPSQL"_s ? Motore::PostgreSQL : Motore::SQLite;
+}
+
+void iniziaScrittura(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!suServer(db)) {
+        // The driver's commit and rollback only run COMMIT and ROLLBACK: a transaction
+        // begun here ends through them as well.
+        eseguiSpiegato(q, db, u"BEGIN IMMEDIATE"_s);
+        return;
+    }
+    eseguiSpiegato(q, db, u"BEGIN"_s);
+    // One key for the whole database, held until the transaction ends: writers of every
+    // workstation take turns, as they do on SQLite's file.
+    if (!q.exec(u"select pg_advisory_xact_lock(1131573846)"_s)) {
+        const QString t = Sql::spiega(q.lastError(), db.databaseName());
+        QSqlQuery(db).exec(u"ROLLBACK"_s);
+        throw ErroreDb(t);
+    }
+}
+
+QString ordine(const QSqlDatabase& db, const QString& espressione, bool crescente)
+{
+    if (!suServer(db))
+        return crescente ? espressione : espressione + u" desc"_s;
+    return espressione + (crescente ? u" nulls first"_s : u" desc nulls last"_s);
+}
+
+QString restituisciRiga(const QSqlDatabase& db)
+{
+    return suServer(db) ? u" returning rowid"_s : QString();
+}
+
+qint64 rigaInserita(QSqlQuery& q)
+{
+    if (q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return q.next() ? q.value(0).toLongLong() : -1;
+    return q.lastInsertId().toLongLong();
+}
+
 void compatta(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
@@ -39,6 +84,8 @@ void compatta(const QSqlDatabase& db)
 
 void compattaIn(const QSqlDatabase& db, const QString& file)
 {
+    if (suServer(db))
+        throw ErroreDb(u"La copia compatta in un file si fa solo da un database SQLite."_s);
     QSqlQuery q(db);
     if (!q.prepare(u"vacuum into :file"_s))
         throw ErroreDb(Sql::spiega(q.lastError(), db.databaseName()));
@@ -49,13 +96,22 @@ void compattaIn(const QSqlDatabase& db, const QString& file)
 int contaOggetti(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    eseguiSpiegato(q, db, u"select count(*) from sqlite_master"_s);
+    eseguiSpiegato(q, db,
+                   suServer(db) ? u"select count(*) from pg_class c join pg_namespace n on "
+                                  u"n.oid = c.relnamespace where n.nspname = current_schema() "
+                                  u"and c.relkind in ('r', 'v', 'i')"_s
+                                : u"select count(*) from sqlite_master"_s);
     return q.next() ? q.value(0).toInt() : 0;
 }
 
 void impostaConnessione(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
+    if (suServer(db)) {
+        // The server's notices (an index already there) are no news for the clerk.
+        q.exec(u"set client_min_messages = warning"_s);
+        return;
+    }
     eseguiSpiegato(q, db, u"pragma synchronous=FULL"_s);
     q.exec(u"pragma cache_size=-32000"_s);
 }
@@ -63,11 +119,16 @@ void impostaConnessione(const QSqlDatabase& db)
 void attendiBlocchi(const QSqlDatabase& db, int millisecondi)
 {
     QSqlQuery q(db);
-    q.exec(u"pragma busy_timeout="_s + QString::number(millisecondi));
+    if (suServer(db))
+        q.exec(u"set lock_timeout = "_s + QString::number(millisecondi));
+    else
+        q.exec(u"pragma busy_timeout="_s + QString::number(millisecondi));
 }
 
 void cancellazioneSicura(const QSqlDatabase& db)
 {
+    if (suServer(db))
+        return;
     Sql::eseguiDiretto(db, u"pragma secure_delete=on"_s);
 }
 
@@ -88,23 +149,33 @@ bool haLettureAperte(const QSqlDatabase& db)
     return false;
 }
 
-QString inserimentoSeManca(const QString& tabella, const QStringList& colonne)
+QString inserimentoSeManca(const QSqlDatabase& db, const QString& tabella,
+                           const QStringList& colonne)
 {
     QStringList parametri;
     for (const QString& c : colonne)
         parametri << u':' + c.toLower();
-    return u"insert or ignore into "_s + tabella + u" ("_s + colonne.join(u", "_s) +
-           u") values ("_s + parametri.join(u", "_s) + u')';
+    const QString elenco = u" ("_s + colonne.join(u", "_s) + u") values ("_s +
+                           parametri.join(u", "_s) + u')';
+    if (suServer(db))
+        return u"insert into "_s + tabella + elenco + u" on conflict do nothing"_s;
+    return u"insert or ignore into "_s + tabella + elenco;
 }
 
 struct InserimentoRipetuto::Stato
 {
     sqlite3* h = nullptr;
     sqlite3_stmt* st = nullptr;
+    // A server's connection: the driver's own prepared statement.
+    std::optional<QSqlQuery> q;
 };
 
 InserimentoRipetuto::InserimentoRipetuto(const QSqlDatabase& db) : m_stato(new Stato)
 {
+    if (suServer(db)) {
+        m_stato->q.emplace(db);
+        return;
+    }
     m_stato->h = nativo(db);
     if (!m_stato->h)
         throw ErroreDb(u"Il database non è un database SQLite."_s);
@@ -117,6 +188,8 @@ InserimentoRipetuto::~InserimentoRipetuto()
 
 bool InserimentoRipetuto::prepara(const QString& sql)
 {
+    if (m_stato->q)
+        return m_stato->q->prepare(sql);
     sqlite3_finalize(m_stato->st);
     m_stato->st = nullptr;
     const QByteArray testo = sql.toUtf8();
@@ -126,6 +199,13 @@ bool InserimentoRipetuto::prepara(const QString& sql)
 
 bool InserimentoRipetuto::esegui(const QStringList& valori)
 {
+    if (m_stato->q) {
+        QSqlQuery& q = *m_stato->q;
+        for (int i = 0; i < valori.size(); ++i)
+            q.bindValue(i, valori[i].isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                               : QVariant(valori[i]));
+        return q.exec();
+    }
     sqlite3_stmt* st = m_stato->st;
     for (int i = 0; i < valori.size(); ++i) {
         if (valori[i].isEmpty()) {
@@ -144,6 +224,8 @@ bool InserimentoRipetuto::esegui(const QStringList& valori)
 
 QString InserimentoRipetuto::ultimoErrore() const
 {
+    if (m_stato->q)
+        return Sql::testoDriver(m_stato->q->lastError());
     return QString::fromUtf8(sqlite3_errmsg(m_stato->h));
 }
 

@@ -14,9 +14,32 @@ class QSqlDriver;
 // (Sql::spiega) unless it says otherwise.
 namespace Dialetto {
 
-// Rewrites the database file compactly.
+enum class Motore
+{
+    SQLite,
+    PostgreSQL
+};
+Motore motore(const QSqlDatabase& db);
+inline bool suServer(const QSqlDatabase& db) { return motore(db) == Motore::PostgreSQL; }
+
+// Begins a transaction that writes: on SQLite it takes the file's write lock at once (BEGIN
+// IMMEDIATE); on a server every such transaction of every workstation takes one lock of the
+// database, so what is read inside stays true until the commit there too.
+void iniziaScrittura(const QSqlDatabase& db);
+
+// One term of an ORDER BY: empty values (NULL) before all others when ascending and after
+// them when descending, as SQLite orders them (a server does the opposite by default).
+QString ordine(const QSqlDatabase& db, const QString& espressione, bool crescente = true);
+
+// The tables without a key of their own (visticonf, the reference tables) name a row by
+// `rowid`: SQLite's row number, a column of the server's copy of those tables only.
+// An insert's tail that gives the new row's number back, and that number after the run.
+QString restituisciRiga(const QSqlDatabase& db);
+qint64 rigaInserita(QSqlQuery& q);
+
+// Rewrites the database file compactly (on a server: reclaims the space of deleted rows).
 void compatta(const QSqlDatabase& db);
-// A compact, consistent copy of the database in a new file (it must not exist).
+// A compact, consistent copy of the database in a new file (it must not exist). SQLite only.
 void compattaIn(const QSqlDatabase& db, const QString& file);
 
 // How many tables, views and indexes the database holds. A file that is not a database
@@ -29,7 +52,8 @@ void impostaConnessione(const QSqlDatabase& db);
 // Waits up to `millisecondi` for another connection's lock instead of failing at once.
 // Best effort: a connection that cannot take it fails on the lock as before.
 void attendiBlocchi(const QSqlDatabase& db, int millisecondi);
-// Deleted rows have their pages overwritten with zeros from now on, on this connection.
+// Deleted rows have their pages overwritten with zeros from now on, on this connection
+// (a server's files are its own: nothing to do there).
 void cancellazioneSicura(const QSqlDatabase& db);
 
 // The database file a driver has open, from the engine's own handle; empty when the driver
@@ -43,7 +67,8 @@ bool haLettureAperte(const QSqlDatabase& db);
 
 // An insert that leaves the table alone when the row clashes with a unique key: values are
 // bound by the column names, as `:colonna` in lower case.
-QString inserimentoSeManca(const QString& tabella, const QStringList& colonne);
+QString inserimentoSeManca(const QSqlDatabase& db, const QString& tabella,
+                           const QStringList& colonne);
 
 // One insert run row after row on the engine's own handle, values bound as text (an empty
 // text as null): for reloading tens of thousands of rows, where the driver's conversion of
@@ -52,7 +77,7 @@ QString inserimentoSeManca(const QString& tabella, const QStringList& colonne);
 class InserimentoRipetuto
 {
 public:
-    // Throws ErroreDb when the connection's driver has no native handle of this engine.
+    // Throws ErroreDb when the connection's driver is neither SQLite's nor PostgreSQL's.
     explicit InserimentoRipetuto(const QSqlDatabase& db);
     ~InserimentoRipetuto();
     InserimentoRipetuto(const InserimentoRipetuto&) = delete;

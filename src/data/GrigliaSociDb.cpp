@@ -1,5 +1,6 @@
 #include "GrigliaSociDb.h"
 
+#include "Dialetto.h"
 #include "OrdineTesti.h"
 #include "Sql.h"
 
@@ -26,7 +27,7 @@ GrigliaSociDb::GrigliaSociDb(const QSqlDatabase& db, OrdineSoci ordine, StatoSoc
     }
     // Names compared by the program's collation, which its indexes on soci use: NOCASE of
     // the schema folds A-Z only.
-    m_chiave = perCodice() ? m_colonna : m_colonna + u" collate "_s + OrdineTesti::Collazione;
+    m_chiave = perCodice() ? m_colonna : OrdineTesti::Chiave(db, m_colonna);
 }
 
 GrigliaSociDb::Colonna GrigliaSociDb::colonnaOrdine() const
@@ -76,20 +77,22 @@ QSqlQuery GrigliaSociDb::righe(Da da, bool crescente, const Segno* segno, int qu
 {
     const QString& col = m_chiave;
     const QString ordine =
-        crescente ? QString(u" order by "_s + col + (perCodice() ? QString() : u", idsocio"_s))
-                  : QString(u" order by "_s + col + u" desc"_s +
-                            (perCodice() ? QString() : u", idsocio desc"_s));
+        u" order by "_s + Dialetto::ordine(m_db, col, crescente) +
+        (perCodice() ? QString() : crescente ? u", idsocio"_s : u", idsocio desc"_s);
+    const QString chiave = OrdineTesti::Valore(m_db, u":chiave"_s);
     // Rows before and from a known (value, code) pair. Spelled out rather than as a row value,
     // which SQLite does not match to an index of a collated column.
     QString condizione;
     if (da == Da::Prima)
         condizione = perCodice()
                          ? u"idsocio < :id"_s
-                         : col + u" <= :chiave and ("_s + col + u" < :chiave or idsocio < :id)"_s;
+                         : col + u" <= "_s + chiave + u" and ("_s + col + u" < "_s + chiave +
+                               u" or idsocio < :id)"_s;
     else if (da == Da::Dopo)
         condizione = perCodice()
                          ? u"idsocio >= :id"_s
-                         : col + u" >= :chiave and ("_s + col + u" > :chiave or idsocio >= :id)"_s;
+                         : col + u" >= "_s + chiave + u" and ("_s + col + u" > "_s + chiave +
+                               u" or idsocio >= :id)"_s;
     QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s + dove(condizione) +
                                          ordine + u" limit :quante offset :salta"_s);
     if (da != Da::Inizio && segno) {
@@ -101,6 +104,11 @@ QSqlQuery GrigliaSociDb::righe(Da da, bool crescente, const Segno* segno, int qu
     q.bindValue(u":salta"_s, salta);
     Sql::esegui(q);
     return q;
+}
+
+QString GrigliaSociDb::testoPiegato() const
+{
+    return perCodice() ? u":testo"_s : OrdineTesti::Valore(m_db, u":testo"_s);
 }
 
 int GrigliaSociDb::conta() const
@@ -128,9 +136,10 @@ int GrigliaSociDb::contaPrima(const QVariant& chiave, qint64 idSocio) const
     QSqlQuery q =
         Sql::esegui(m_db,
                     u"select (select count(*) from soci"_s + dove(m_colonna + u" is null"_s) +
-                        u") + (select count(*) from soci"_s + dove(m_chiave + u" < :chiave"_s) +
+                        u") + (select count(*) from soci"_s + dove(m_chiave + u" < "_s + OrdineTesti::Valore(m_db, u":chiave"_s)) +
                         u") + (select count(*) from soci"_s +
-                        dove(m_chiave + u" = :chiave2 and idsocio < :id"_s) + u')',
+                        dove(m_chiave + u" = "_s + OrdineTesti::Valore(m_db, u":chiave2"_s) +
+                             u" and idsocio < :id"_s) + u')',
                     {{u":chiave"_s, chiave}, {u":chiave2"_s, chiave}, {u":id"_s, idSocio}});
     return q.next() ? q.value(0).toInt() : 0;
 }
@@ -140,8 +149,8 @@ std::optional<GrigliaSociDb::Segno> GrigliaSociDb::primoDa(const QString& testo)
     // By the index of the column.
     QSqlQuery q = Sql::esegui(m_db,
                               u"select "_s + m_colonna + u", idsocio from soci"_s +
-                                  dove(m_chiave + u" >= :testo"_s) + u" order by "_s + m_chiave +
-                                  u", idsocio limit 1"_s,
+                                  dove(m_chiave + u" >= "_s + testoPiegato()) +
+                                  u" order by "_s + m_chiave + u", idsocio limit 1"_s,
                               {{u":testo"_s, testo}});
     if (!q.next())
         return std::nullopt;
@@ -155,16 +164,17 @@ int GrigliaSociDb::contaVuoti() const
 
 int GrigliaSociDb::contaPrimaDi(const QString& testo) const
 {
-    return contaDove(m_chiave + u" < :testo"_s, {{u":testo"_s, testo}});
+    return contaDove(m_chiave + u" < "_s + testoPiegato(), {{u":testo"_s, testo}});
 }
 
 int GrigliaSociDb::contaDa(const QString& testo) const
 {
-    return contaDove(m_chiave + u" >= :testo"_s, {{u":testo"_s, testo}});
+    return contaDove(m_chiave + u" >= "_s + testoPiegato(), {{u":testo"_s, testo}});
 }
 
 int GrigliaSociDb::contaTra(const QString& da, const QString& a) const
 {
-    return contaDove(m_chiave + u" >= :da and "_s + m_chiave + u" < :a"_s,
+    return contaDove(m_chiave + u" >= "_s + OrdineTesti::Valore(m_db, u":da"_s) + u" and "_s +
+                         m_chiave + u" < "_s + OrdineTesti::Valore(m_db, u":a"_s),
                      {{u":da"_s, da}, {u":a"_s, a}});
 }

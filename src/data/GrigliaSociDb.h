@@ -85,6 +85,8 @@ public:
 private:
     bool perCodice() const { return m_ordine == OrdineSoci::Codice; }
     QString dove(const QString& condizione) const;
+    // The bound :testo as the order key compares it.
+    QString testoPiegato() const;
     int contaDove(const QString& condizione,
                   std::initializer_list<std::pair<QString, QVariant>> valori) const;
 

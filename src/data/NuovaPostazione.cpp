@@ -1,6 +1,7 @@
 #include "NuovaPostazione.h"
 
 #include "Csv.h"
+#include "Dialetto.h"
 #include "FileInstallati.h"
 #include "FileSicuro.h"
 #include "Parametri.h"
@@ -48,7 +49,7 @@ namespace NuovaPostazione {
 
 namespace {
 // Fills `dir`, a new empty folder, with everything a workstation needs.
-Esito riempi(QDir dir, int anno, QString* errore)
+Esito riempi(QDir dir, int anno, QString* errore, const Postazione::DataLink* server)
 {
     QString err;
     const QString risorse = Postazione::cartellaRisorse();
@@ -58,7 +59,11 @@ Esito riempi(QDir dir, int anno, QString* errore)
         return Esito::Errore;
     };
 
-    if (!Postazione::scriviUdl(dir.filePath(TDMSoci::UdlSoci), TDMSoci::DbSoci, &err) ||
+    Postazione::DataLink soci;
+    soci.dataSource = TDMSoci::DbSoci;
+    if (server)
+        soci = *server;
+    if (!Postazione::scriviUdl(dir.filePath(TDMSoci::UdlSoci), soci, &err) ||
         !Postazione::scriviUdl(dir.filePath(TDMSoci::UdlVariati), TDMSoci::DbVariati, &err))
         return fallito(u"Impossibile scrivere i file di collegamento: "_s + err);
 
@@ -68,11 +73,17 @@ Esito riempi(QDir dir, int anno, QString* errore)
 
     const QString nomeConn = u"nuova_postazione_"_s + QString::number(quintptr(&err));
     {
-        QSqlDatabase db = TDMSoci::apriFile(nomeConn, dir.filePath(TDMSoci::DbSoci), true, &err);
+        QSqlDatabase db =
+            server ? TDMSoci::apriServer(nomeConn, *server, &err)
+                   : TDMSoci::apriFile(nomeConn, dir.filePath(TDMSoci::DbSoci), true, &err);
         if (!db.isValid())
             return fallito(u"Impossibile creare il database: "_s + err);
         bool ok = true;
         try {
+            // A server's database may hold another section: never mix one into it.
+            if (server && Dialetto::contaOggetti(db) > 0)
+                throw ErroreDb(u"Il "_s + server->descrizione() +
+                               u" non è vuoto: la postazione va creata su un database nuovo."_s);
             CreaSchema(db);
             ok = caricaParametri(db, risorse + u"/parametri-predefiniti.csv"_s, anno, &err) &&
                  Riferimenti::Carica(db, dir.absolutePath(), &err);
@@ -92,7 +103,8 @@ Esito riempi(QDir dir, int anno, QString* errore)
 }
 } // namespace
 
-Esito crea(const QString& cartella, int anno, QString* errore)
+Esito crea(const QString& cartella, int anno, QString* errore,
+           const Postazione::DataLink* server)
 {
     const QDir dir(cartella);
     if (dir.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
@@ -115,7 +127,7 @@ Esito crea(const QString& cartella, int anno, QString* errore)
                       u": la cartella che la contiene non esiste o non è scrivibile."_s;
         return Esito::Errore;
     }
-    const Esito esito = riempi(lavoro, anno, errore);
+    const Esito esito = riempi(lavoro, anno, errore, server);
     if (esito != Esito::Ok) {
         lavoro.removeRecursively();
         return esito;

@@ -122,8 +122,88 @@ bool Registra(sqlite3* h)
                                    funzione, nullptr, nullptr) == SQLITE_OK;
 }
 
+namespace {
+// The characters the folding changes, and what each becomes, for translate().
+std::pair<QString, QString> tabellaPiegatura(bool soloAscii)
+{
+    QString da, a;
+    for (char32_t c = 0x41; c < 0x180; ++c) {
+        if (soloAscii && c > u'Z')
+            break;
+        const char32_t p = piega(c);
+        if (p != c) {
+            da += QChar(char16_t(c));
+            a += QChar(char16_t(p));
+        }
+    }
+    return {da, a};
+}
+
+QString letterale(const QString& t)
+{
+    return u"'"_s + QString(t).replace(u'\'', u"''"_s) + u'\'';
+}
+} // namespace
+
+void CreaFunzioni(const QSqlDatabase& db)
+{
+    // Equal without regard to case, as SQLite's NOCASE columns compare (its order is not
+    // SQLite's: ordering goes through Chiave and nocase()).
+    Sql::eseguiDiretto(db, u"create collation if not exists nocase (provider = icu, locale = "
+                           u"'und-u-ks-level2', deterministic = false)"_s);
+    for (const bool ascii : {false, true}) {
+        const auto [da, a] = tabellaPiegatura(ascii);
+        Sql::eseguiDiretto(db, u"create or replace function "_s +
+                                   (ascii ? u"nocase"_s : Funzione) +
+                                   u"(t text) returns text language sql immutable strict "
+                                   u"parallel safe as $$ select translate(t, "_s +
+                                   letterale(da) + u", "_s + letterale(a) + u") $$"_s);
+    }
+}
+
+QString Chiave(const QSqlDatabase& db, const QString& colonna)
+{
+    if (db.driverName() == u"QPSQL"_s)
+        return Funzione + u'(' + colonna + u") collate \"C\""_s;
+    return colonna + u" collate "_s + Collazione;
+}
+
+QString ChiaveNocase(const QSqlDatabase& db, const QString& colonna)
+{
+    if (db.driverName() == u"QPSQL"_s)
+        return u"nocase("_s + colonna + u") collate \"C\""_s;
+    return colonna;
+}
+
+QString Simile(const QSqlDatabase& db, const QString& espressione, const QString& parametro)
+{
+    if (db.driverName() == u"QPSQL"_s)
+        return u"nocase("_s + espressione + u") collate \"C\" like nocase("_s + parametro +
+               u") collate \"C\""_s;
+    return espressione + u" like "_s + parametro;
+}
+
+QString Valore(const QSqlDatabase& db, const QString& parametro)
+{
+    if (db.driverName() == u"QPSQL"_s)
+        return Funzione + u'(' + parametro + u") collate \"C\""_s;
+    return parametro;
+}
+
 void CreaIndici(const QSqlDatabase& db)
 {
+    if (db.driverName() == u"QPSQL"_s) {
+        for (const auto& indice : kIndici) {
+            QString colonne = QString::fromUtf16(indice[1]);
+            const qsizetype virgola = colonne.lastIndexOf(u", "_s);
+            const qsizetype inizio = virgola < 0 ? 0 : virgola + 2;
+            colonne = colonne.left(inizio) + Chiave(db, colonne.mid(inizio));
+            Sql::eseguiDiretto(db, u"create index if not exists "_s +
+                                       QString::fromUtf16(indice[0]) + u" on soci ("_s +
+                                       colonne + u')');
+        }
+        return;
+    }
     // The last column of each is the one ordered by the folding.
     for (const auto& indice : kIndici)
         Sql::eseguiDiretto(db, u"create index if not exists "_s + QString::fromUtf16(indice[0]) +

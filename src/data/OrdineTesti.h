@@ -23,8 +23,21 @@ inline const QString Funzione = QStringLiteral("nocaseit");
 QString Piega(const QString& testo);
 
 // Registers the collation and the function on an open SQLite connection; false when the
-// connection is not SQLite's.
+// connection is not SQLite's. A PostgreSQL database has the function, and `nocase`, the
+// folding of A-Z alone that SQLite's NOCASE does, as functions of its schema (CreaFunzioni).
 bool Registra(const QSqlDatabase& db);
+void CreaFunzioni(const QSqlDatabase& db);
+// An expression ordered and compared as the collation does: `colonna collate NOCASEIT` on
+// SQLite, `nocaseit(colonna)` on a server (the value compared with it must be folded with
+// Piega there; on SQLite folding it first changes nothing).
+QString Chiave(const QSqlDatabase& db, const QString& colonna);
+// An expression ordered as SQLite orders a NOCASE column (A-Z folded, then the codes):
+// `colonna` on SQLite, whose schema says NOCASE, `nocase(colonna) collate "C"` on a server.
+QString ChiaveNocase(const QSqlDatabase& db, const QString& colonna);
+// `espressione LIKE parametro` as SQLite's LIKE matches: A-Z without regard to case.
+QString Simile(const QSqlDatabase& db, const QString& espressione, const QString& parametro);
+// The other side of a comparison with Chiave: a bound value, folded on the server.
+QString Valore(const QSqlDatabase& db, const QString& parametro);
 bool Registra(sqlite3* db);
 
 // The indexes of the program's own on `soci` (names and firm names in the grid's order),

@@ -1,6 +1,7 @@
 #include "Parametri.h"
 
 #include "Dialetto.h"
+#include "OrdineTesti.h"
 #include "Sql.h"
 
 #include <QDate>
@@ -14,13 +15,24 @@ const QString kInsert =
 const QString kUpdate = u"update parametri set PValue=:pvalue where pname=:paramname"_s;
 const QString kDelete = u"delete from parametri where pname=:pname and ptype=:ptype"_s;
 // The last character through its position rather than a negative start, which only some
-// engines read as counting from the end.
-const QString kCifraFinale = u"select PValue from parametri where PName like :prefisso and "
-                             "cast(substr(PName, length(PName)) as integer)=:pindice"_s;
+// engines read as counting from the end; a letter reads as 0 without a cast, which a server
+// refuses for a letter.
+QString cifraFinale(const QSqlDatabase& db)
+{
+    return u"select PValue from parametri where "_s +
+           OrdineTesti::Simile(db, u"PName"_s, u":prefisso"_s) +
+           u" and (case when substr(PName, length(PName)) in "
+           u"('0','1','2','3','4','5','6','7','8','9') then substr(PName, length(PName)) "
+           u"else '0' end) = :pindice"_s;
+}
 // No rows: whether the table reads at all.
 const QString kProva = u"select * from parametri where 1=2"_s;
-const QString kPrefisso = u"select PName, PType, PValue from parametri "
-                          "where upper(substr(PName, 1, :n)) = :p order by PName"_s;
+QString prefisso(const QSqlDatabase& db)
+{
+    return u"select PName, PType, PValue from parametri where upper(substr(PName, 1, :n)) = :p "
+           u"order by "_s +
+           OrdineTesti::ChiaveNocase(db, u"PName"_s);
+}
 const QString kFormatoData = u"dd/MM/yyyy"_s;
 const QString kNonImpostato = u"ERR"_s;
 
@@ -75,8 +87,8 @@ void Parametri::aggiornaTesto(const QString& chiave, const QString& testo)
 
 void Parametri::scriviSeManca(const QString& chiave, const QString& tipo, const QString& testo)
 {
-    static const QString sql =
-        Dialetto::inserimentoSeManca(u"parametri"_s, {u"PName"_s, u"PType"_s, u"PValue"_s});
+    const QString sql =
+        Dialetto::inserimentoSeManca(m_db, u"parametri"_s, {u"PName"_s, u"PType"_s, u"PValue"_s});
     Sql::esegui(
         m_db, sql,
         {{u":pname"_s, chiave.toUpper()}, {u":ptype"_s, tipo.toUpper()}, {u":pvalue"_s, testo}});
@@ -90,7 +102,8 @@ void Parametri::elimina(const QString& chiave, const QString& tipo)
 std::optional<QString> Parametri::testoPerCifraFinale(const QString& prefisso, int n) const
 {
     const QVariant v = Sql::valore(
-        m_db, kCifraFinale, {{u":prefisso"_s, QString(prefisso + u'%')}, {u":pindice"_s, n}});
+        m_db, cifraFinale(m_db),
+        {{u":prefisso"_s, QString(prefisso + u'%')}, {u":pindice"_s, QString::number(n)}});
     if (!v.isValid())
         return std::nullopt;
     return v.toString();
@@ -109,7 +122,7 @@ QList<Parametri::Voce> Parametri::conPrefisso(const QString& prefisso) const
     // A comparison of the first characters rather than LIKE: no wildcard in the prefix can
     // widen the match, and it reads the same on every engine.
     QSqlQuery q =
-        Sql::esegui(m_db, kPrefisso, {{u":n"_s, prefisso.size()}, {u":p"_s, prefisso.toUpper()}});
+        Sql::esegui(m_db, ::prefisso(m_db), {{u":n"_s, prefisso.size()}, {u":p"_s, prefisso.toUpper()}});
     QList<Voce> voci;
     while (q.next())
         voci.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});

@@ -31,9 +31,12 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, Tabella t,
     if (!f.open(QIODevice::ReadOnly))
         throw ErroreDb(nomeFile + u" manca o non è leggibile: "_s + f.errorString());
     QSet<QString> inTabella;
-    const QSqlRecord rec = db.record(tabella);
+    // A server keeps unquoted names in small letters, and finds them so only.
+    const QSqlRecord rec = db.record(Dialetto::suServer(db) ? tabella.toLower() : tabella);
     for (int i = 0; i < rec.count(); ++i)
         inTabella.insert(rec.fieldName(i).toLower());
+    if (Dialetto::suServer(db))
+        inTabella.remove(u"rowid"_s);
     if (inTabella.isEmpty())
         throw ErroreDb(u"La tabella "_s + tabella + u" manca nel database."_s);
     Dialetto::InserimentoRipetuto ins(db);
@@ -99,14 +102,14 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, Tabella t,
 bool esportaTabella(const QSqlDatabase& db, Tabella t, const QString& percorso, QString* errore)
 {
     QSqlQuery q = RiferimentiDb(db).tutte(t);
-    const QSqlRecord rec = q.record();
+    const QList<int> colonne = Sql::colonneDati(q);
     QStringList intestazione;
-    for (int i = 0; i < rec.count(); ++i)
-        intestazione << rec.fieldName(i);
+    for (const int i : colonne)
+        intestazione << Sql::nomeCampo(q, i);
     QString testo = Csv::riga(intestazione);
     while (q.next()) {
         QStringList campi;
-        for (int i = 0; i < rec.count(); ++i)
+        for (const int i : colonne)
             campi << q.value(i).toString();
         testo += Csv::riga(campi);
     }

@@ -3,7 +3,10 @@
 #include "Dialetto.h"
 
 #include <QDir>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
+#include "UdmSoci.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -114,6 +117,25 @@ QVariant valore(const QSqlDatabase& db, const QString& sql,
     return q.value(0);
 }
 
+QString nomeCampo(const QSqlQuery& q, int i)
+{
+    const QString nome = q.record().fieldName(i);
+    if (q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+        return NomeNelloSchema(nome);
+    return nome;
+}
+
+QList<int> colonneDati(const QSqlQuery& q)
+{
+    const QSqlRecord r = q.record();
+    const bool server = q.driver() && q.driver()->dbmsType() == QSqlDriver::PostgreSQL;
+    QList<int> c;
+    for (int i = 0; i < r.count(); ++i)
+        if (!server || r.fieldName(i) != u"rowid"_s)
+            c << i;
+    return c;
+}
+
 QDate data(const QVariant& v)
 {
     if (v.isNull())
@@ -136,11 +158,7 @@ QVariant perDb(const QDate& d)
 Transazione::Transazione(const QSqlDatabase& db, Modo modo) : m_db(db)
 {
     if (modo == Modo::Scrittura) {
-        // The driver's commit and rollback only run COMMIT and ROLLBACK: a transaction
-        // begun here ends through them as well.
-        QSqlQuery q(m_db);
-        if (!q.exec(u"BEGIN IMMEDIATE"_s))
-            throw ErroreDb(Sql::errore(q));
+        Dialetto::iniziaScrittura(m_db);
     } else if (!m_db.transaction()) {
         throw ErroreDb(Sql::errore(m_db));
     }

@@ -51,6 +51,13 @@ void eseguiDiretto(const QSqlDatabase& db, const QString& sql);
 QVariant valore(const QSqlDatabase& db, const QString& sql,
                 std::initializer_list<std::pair<QString, QVariant>> valori = {});
 
+// The name of a query's column i as the schema spells it (a server gives names in small
+// letters), for what shows names: headers of exports and lists, lookups by name.
+QString nomeCampo(const QSqlQuery& q, int i);
+// The positions of a query's columns that are the table's data: all of them, but the row
+// number a server's table has of its own (`rowid`, see Dialetto::restituisciRiga).
+QList<int> colonneDati(const QSqlQuery& q);
+
 // Dates are stored as YYYY-MM-DD text; Null and malformed text read as an invalid date.
 QDate data(const QVariant& v);
 QVariant perDb(const QDate& d); // Null for an invalid date

@@ -6,7 +6,9 @@
 #include "Sql.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <atomic>
 
@@ -43,7 +45,59 @@ QString TDMSoci::fileDatabase(const QString& nomeUdl, QString* errore) const
     const auto link = Postazione::leggiUdl(percorso(nomeUdl), errore);
     if (!link)
         return {};
+    if (link->suServer()) {
+        if (errore)
+            *errore = u"Il database della postazione è sul server ("_s + link->descrizione() +
+                      u"), non in un file."_s;
+        return {};
+    }
     return QDir(m_cartella).absoluteFilePath(link->dataSource);
+}
+
+bool TDMSoci::suServer() const
+{
+    const auto link = Postazione::leggiUdl(percorso(UdlSoci));
+    return link && link->suServer();
+}
+
+QSqlDatabase TDMSoci::apriServer(const QString& nomeConnessione, const Postazione::DataLink& link,
+                                 QString* errore)
+{
+    const auto fallito = [&](const QString& motivo) {
+        if (errore)
+            *errore = motivo;
+        return QSqlDatabase();
+    };
+    if (!QSqlDatabase::isDriverAvailable(u"QPSQL"_s))
+        return fallito(u"Il driver PostgreSQL non è installato su questo computer (pacchetto "
+                       "libqt6sql6-psql): impossibile collegarsi al "_s +
+                       link.descrizione() + u'.');
+    QString err;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, nomeConnessione);
+        db.setHostName(link.host);
+        db.setDatabaseName(link.database);
+        db.setUserName(link.utente);
+        if (!link.porta.isEmpty())
+            db.setPort(link.porta.toInt());
+        // Options go into libpq's connection string as they stand: only known keywords with
+        // values the data-link parser checked (no quote, no semicolon) reach it.
+        QStringList opzioni{u"connect_timeout=10"_s, u"application_name=corvalesi"_s};
+        if (!link.sslMode.isEmpty())
+            opzioni << u"sslmode="_s + link.sslMode;
+        if (!link.servizio.isEmpty())
+            opzioni << u"service="_s + link.servizio;
+        db.setConnectOptions(opzioni.join(u';'));
+        if (db.open()) {
+            if (impostaConnessione(db, &err))
+                return db;
+            db.close();
+        } else {
+            err = Sql::testoDriver(db.lastError()).trimmed();
+        }
+    }
+    QSqlDatabase::removeDatabase(nomeConnessione);
+    return fallito(u"Impossibile collegarsi al "_s + link.descrizione() + u": "_s + err);
 }
 
 QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& file, bool crea,
@@ -91,10 +145,13 @@ bool TDMSoci::apri(const QString& nome, const QString& udl, QString* errore)
 {
     if (QSqlDatabase::contains(nome))
         QSqlDatabase::removeDatabase(nome);
-    const QString file = fileDatabase(udl, errore);
-    if (file.isEmpty())
+    const auto link = Postazione::leggiUdl(percorso(udl), errore);
+    if (!link)
         return false;
-    return apriFile(nome, file, false, errore).isValid();
+    if (link->suServer())
+        return apriServer(nome, *link, errore).isValid();
+    return apriFile(nome, QDir(m_cartella).absoluteFilePath(link->dataSource), false, errore)
+        .isValid();
 }
 
 bool TDMSoci::apriSoci(QString* errore)
@@ -298,15 +355,80 @@ const char16_t* const kSchema[] = {
 };
 } // namespace
 
+// The same table on a server: integers of 64 bits as SQLite's, text without a length (SQLite
+// keeps longer text whole, so must the server). Text that SQLite compares without regard to
+// case has the server's collation `nocase` (equal without regard to case: =, unique keys,
+// grouping); other text compares by its characters' codes. Order and ranges of text go
+// through the dialect (OrdineTesti::Chiave, Dialetto::ordine), which orders as SQLite does.
+QString perMotore(const QSqlDatabase& db, const char16_t* ddl)
+{
+    QString sql = QString::fromUtf16(ddl);
+    if (!Dialetto::suServer(db) || sql.startsWith(u"CREATE INDEX"_s, Qt::CaseInsensitive))
+        return sql;
+    static const QRegularExpression testo(u"\\bTEXT\\b(\\(\\d+\\))?(\\s+COLLATE\\s+NOCASE\\b)?"_s,
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression intero(u"\\bINTEGER\\b"_s,
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString risultato;
+    qsizetype da = 0;
+    for (auto it = testo.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        risultato += QStringView(sql).mid(da, m.capturedStart() - da);
+        risultato += m.capturedLength(2) > 0 ? u"TEXT COLLATE nocase"_s : u"TEXT COLLATE \"C\""_s;
+        da = m.capturedEnd();
+    }
+    risultato += QStringView(sql).mid(da);
+    risultato.replace(intero, u"BIGINT"_s);
+    // The tables without a key: SQLite's row number, which the statements name them by.
+    static const QRegularExpression senzaChiave(u"^CREATE TABLE (visticonf|ateco2007|ISA) "_s,
+                                                QRegularExpression::CaseInsensitiveOption);
+    if (senzaChiave.match(risultato).hasMatch()) {
+        const qsizetype chiusa = risultato.lastIndexOf(u')');
+        risultato.insert(chiusa, u", rowid BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"_s);
+    }
+    return risultato;
+}
+
+QString NomeNelloSchema(const QString& nome)
+{
+    static const QHash<QString, QString> nomi = [] {
+        QHash<QString, QString> n;
+        static const QRegularExpression tabella(u"^CREATE TABLE (\\w+)"_s);
+        static const QRegularExpression colonna(u"(?:^|[(,])\\s*(\\w+)\\s+(?:TEXT|INTEGER)\\b"_s,
+                                                QRegularExpression::CaseInsensitiveOption |
+                                                    QRegularExpression::MultilineOption);
+        const auto aggiungi = [&n](const char16_t* ddl) {
+            const QString sql = QString::fromUtf16(ddl);
+            const auto t = tabella.match(sql);
+            if (!t.hasMatch())
+                return;
+            // A name in two tables keeps the first table's spelling (soci's IDSocio over
+            // ricevute's idsocio): a statement that shows another aliases it in quotes.
+            if (!n.contains(t.captured(1).toLower()))
+                n.insert(t.captured(1).toLower(), t.captured(1));
+            for (auto it = colonna.globalMatch(sql); it.hasNext();) {
+                const QString c = it.next().captured(1);
+                if (!n.contains(c.toLower()))
+                    n.insert(c.toLower(), c);
+            }
+        };
+        for (const char16_t* ddl : kSchema)
+            aggiungi(ddl);
+        aggiungi(u"CREATE TABLE soci (ConsensoPrivacy INTEGER)");
+        return n;
+    }();
+    return nomi.value(nome.toLower(), nome);
+}
+
 void CreaTabellaIsa(const QSqlDatabase& db)
 {
-    Sql::eseguiDiretto(db, QString::fromUtf16(kTabellaIsa));
+    Sql::eseguiDiretto(db, perMotore(db, kTabellaIsa));
 }
 
 void CreaIndiciIsa(const QSqlDatabase& db, const std::function<void()>& dopoOgni)
 {
     for (const char16_t* indice : kIndiciIsa) {
-        Sql::eseguiDiretto(db, QString::fromUtf16(indice));
+        Sql::eseguiDiretto(db, perMotore(db, indice));
         if (dopoOgni)
             dopoOgni();
     }
@@ -314,7 +436,8 @@ void CreaIndiciIsa(const QSqlDatabase& db, const std::function<void()>& dopoOgni
 
 void AggiungiConsensoPrivacy(const QSqlDatabase& db)
 {
-    Sql::eseguiDiretto(db, u"alter table soci add column ConsensoPrivacy INTEGER DEFAULT 0"_s);
+    Sql::eseguiDiretto(
+        db, perMotore(db, u"alter table soci add column ConsensoPrivacy INTEGER DEFAULT 0"));
 }
 
 void TogliTabelleStudi(const QSqlDatabase& db)
@@ -326,7 +449,11 @@ void TogliTabelleStudi(const QSqlDatabase& db)
 void CreaSchema(const QSqlDatabase& db)
 {
     Transazione t(db);
+    if (Dialetto::suServer(db))
+        OrdineTesti::CreaFunzioni(db);
     for (const char16_t* sql : kSchema)
-        Sql::eseguiDiretto(db, QString::fromUtf16(sql));
+        Sql::eseguiDiretto(db, perMotore(db, sql));
+    if (Dialetto::suServer(db))
+        OrdineTesti::CreaIndici(db);
     t.commit();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Postazione.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -29,8 +31,11 @@ public:
     void chiudiVariati();
     QSqlDatabase variati() const;
 
-    // Full path of the database file a data-link file names.
+    // Full path of the database file a data-link file names; empty, with the reason, for a
+    // link to a server.
     QString fileDatabase(const QString& nomeUdl, QString* errore = nullptr) const;
+    // True when the working data-link file names a PostgreSQL server.
+    bool suServer() const;
 
     static inline const QString UdlSoci = QStringLiteral("dbvelmoran.udl");
     static inline const QString UdlVariati = QStringLiteral("dbsocivar.udl");
@@ -40,6 +45,10 @@ public:
     // Opens (creating when asked) an SQLite file on a new named connection with our settings.
     static QSqlDatabase apriFile(const QString& nomeConnessione, const QString& file, bool crea,
                                  QString* errore);
+    // Opens a PostgreSQL database on a new named connection. A missing driver or a server
+    // that refuses give the reason, with the server's own words.
+    static QSqlDatabase apriServer(const QString& nomeConnessione,
+                                   const Postazione::DataLink& link, QString* errore);
     // Our settings on an open connection: durable commits, a larger page cache, the program's
     // text order. False, with the reason, when the file turns out to be no database.
     static bool impostaConnessione(const QSqlDatabase& db, QString* errore = nullptr);
@@ -51,6 +60,11 @@ private:
     QString m_nomeSoci;
     QString m_nomeVariati;
 };
+
+// The spelling of a column (or table) name in the schema, from its name in any case; the name
+// as given when the schema has no such name. A server gives names back in small letters;
+// what shows them (headers of exports and lists) shows them as the schema spells them.
+QString NomeNelloSchema(const QString& nome);
 
 // The six tables with every column, and the indexes, on an empty database.
 void CreaSchema(const QSqlDatabase& db);

@@ -1,11 +1,13 @@
 #include "VistiDb.h"
 
+#include "Dialetto.h"
 #include "Sql.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// `rowid` is SQLite's own row number: the table has no key of its own to name a row by.
+// `rowid` is SQLite's own row number, a column of the server's table: the table has no key
+// of its own to name a row by.
 const QString kVerbale = u"select rowid as riga, * from visticonf where idsocio=:CodSocio "
                          u"and anno=:annoSoc and idsezione=:idsezione order by rowid"_s;
 const QString kInserisciVerbale =
@@ -67,9 +69,9 @@ std::optional<QSqlRecord> VistiDb::verbale(const QString& idsocio, const QString
 qint64 VistiDb::inserisciVerbale(qint64 idsocio, const QString& anno, const QString& sezione) const
 {
     QSqlQuery q =
-        Sql::esegui(m_db, kInserisciVerbale,
+        Sql::esegui(m_db, kInserisciVerbale + Dialetto::restituisciRiga(m_db),
                     {{u":idsocio"_s, idsocio}, {u":anno"_s, anno}, {u":idsezione"_s, sezione}});
-    return q.lastInsertId().toLongLong();
+    return Dialetto::rigaInserita(q);
 }
 
 void VistiDb::aggiorna(qint64 riga, const QList<std::pair<QString, QVariant>>& valori) const

@@ -9,10 +9,19 @@
 // A fresh workstation folder in a temporary directory, made by the same code as
 // `corvalesi-admin nuova-postazione`, with its data module open, and per-user settings of its
 // own in a file beside it; removed afterwards.
+//
+// With CORVALESI_TEST_MOTORE=postgres the working database is a new database of the server
+// that CORVALESI_TEST_PG names (libpq keywords of a role that may create databases), copied
+// from one made by the same code once per process and year; it is dropped afterwards.
 class PostazioneTest
 {
 public:
     explicit PostazioneTest(int anno = 2026);
+    ~PostazioneTest();
+    PostazioneTest(const PostazioneTest&) = delete;
+    PostazioneTest& operator=(const PostazioneTest&) = delete;
+    // True when the suite runs on the server.
+    static bool suServer();
     QString cartella() const { return m_dm->cartella(); }
     TDMSoci& dm() { return *m_dm; }
     QSqlDatabase db() { return m_dm->soci(); }
@@ -28,4 +37,5 @@ private:
     std::unique_ptr<TDMSoci> m_dm;
     bool m_ok = false;
     QString m_errore;
+    QString m_database; // on the server, dropped afterwards
 };

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -62,6 +63,14 @@ void ripristinaImpostazioni()
 
 int eseguiTutti(int argc, char** argv)
 {
+    // The suites on the server need one: without it (ctest run by hand, outside
+    // scripts/test.sh) they are skipped, not failed.
+    if (qgetenv("CORVALESI_TEST_MOTORE") == "postgres" && qgetenv("CORVALESI_TEST_PG").isEmpty()) {
+        std::fputs("CORVALESI_TEST_PG non impostata: nessun server PostgreSQL di prova "
+                   "(scripts/test.sh ne avvia uno)\n",
+                   stderr);
+        return 77;
+    }
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     // No test reads or writes the user's own settings (window geometry, receipt counter,
@@ -94,6 +103,10 @@ int eseguiTutti(int argc, char** argv)
         }
         argomenti.push_back(argv[i]);
     }
+    // An exception that escapes a test aborts the run at once: Qt's crash handler, which
+    // would print a stack, can keep a process spinning until the suite's timeout.
+    static char senzaGestore[] = "-nocrashhandler";
+    argomenti.insert(argomenti.begin() + 1, senzaGestore);
     int falliti = 0;
     for (auto& [nome, fabbrica] : voci()) {
         if (sola && std::strcmp(sola, nome) != 0)

@@ -48,6 +48,13 @@ class TestCopiaSicurezza : public QObject
 {
     Q_OBJECT
 private slots:
+    // The copies are of the SQLite file; a server's database has the server's own.
+    void init()
+    {
+        if (PostazioneTest::suServer())
+            QSKIP("copie di sicurezza del file SQLite");
+    }
+
     void copiaVerificataEDescritta()
     {
         PostazioneTest p;

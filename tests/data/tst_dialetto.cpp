@@ -75,6 +75,8 @@ private slots:
     // longer does.
     void lettureAperteFinoAllaFine()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("solo il file SQLite");
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         QVERIFY(Dialetto::contaOggetti(p.db()) > 0);
@@ -89,6 +91,8 @@ private slots:
     // The compact copy holds the same rows; a target already there is refused, as it is.
     void copiaCompatta()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("solo il file SQLite");
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         QTemporaryDir dir;

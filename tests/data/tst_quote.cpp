@@ -3,6 +3,7 @@
 #include "data/DatiSys.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
+#include "data/OrdineTesti.h"
 #include "data/Sql.h"
 
 #include <QTest>
@@ -13,7 +14,7 @@ namespace {
 // The fee keys a new workstation starts with are removed, so that each case states its own.
 void soloChiavi(const QSqlDatabase& db, std::initializer_list<std::pair<QString, QString>> chiavi)
 {
-    Sql::eseguiDiretto(db, u"delete from parametri where PName like 'QUOTA%'"_s);
+    Sql::eseguiDiretto(db, u"delete from parametri where upper(substr(PName, 1, 5)) = 'QUOTA'"_s);
     for (const auto& [n, v] : chiavi)
         Sql::esegui(db, u"insert into parametri (PName, PType, PValue) values (:n, 'STRING', :v)"_s,
                     {{u":n"_s, n}, {u":v"_s, v}});
@@ -21,7 +22,8 @@ void soloChiavi(const QSqlDatabase& db, std::initializer_list<std::pair<QString,
 
 int chiaviQuota(const QSqlDatabase& db, const QString& filtro)
 {
-    return Sql::valore(db, u"select count(*) from parametri where PName like :f"_s,
+    return Sql::valore(db, u"select count(*) from parametri where "_s +
+                           OrdineTesti::Simile(db, u"PName"_s, u":f"_s),
                        {{u":f"_s, filtro}})
         .toInt();
 }

@@ -92,10 +92,10 @@ private slots:
 
         QSqlQuery q = ricevute.elencoAnno(anno, Ordine(ordine));
         QVERIFY(q.isForwardOnly());
-        const QSqlRecord r = q.record();
-        QCOMPARE(r.fieldName(0), u"idsocio"_s);
-        QCOMPARE(r.fieldName(r.count() - 4), u"NomeCognome"_s);
-        QCOMPARE(r.fieldName(r.count() - 1), u"PIva"_s);
+        const int n = q.record().count();
+        QCOMPARE(Sql::nomeCampo(q, 0).toLower(), u"idsocio"_s);
+        QCOMPARE(Sql::nomeCampo(q, n - 4), u"NomeCognome"_s);
+        QCOMPARE(Sql::nomeCampo(q, n - 1), u"PIva"_s);
         QCOMPARE(righe(q), attese);
 
         QSqlQuery g = ricevute.elencoAnno(anno, Ordine(ordine), true);

@@ -11,7 +11,17 @@ using namespace Qt::Literals::StringLiterals;
 using Valori = QList<std::pair<QString, QVariant>>;
 
 namespace {
-// The row's columns as "name=value" ("-" for Null), `riga` left out.
+// A name as the table's list spells it (a server gives names in small letters).
+QString spelling(const QString& nome)
+{
+    for (const QString& c : VistiDb::colonne())
+        if (c.compare(nome, Qt::CaseInsensitive) == 0)
+            return c;
+    return nome;
+}
+
+// The row's columns as "name=value" ("-" for Null), `riga` (and the server's `rowid`) left
+// out.
 QStringList contenuto(const VistiDb& visti)
 {
     const auto r = visti.verbale(u"7"_s, u"2026"_s, u"S01"_s);
@@ -19,8 +29,8 @@ QStringList contenuto(const VistiDb& visti)
         return {};
     QStringList out;
     for (int i = 0; i < r->count(); ++i)
-        if (r->fieldName(i) != u"riga"_s)
-            out << r->fieldName(i) + u'=' +
+        if (r->fieldName(i) != u"riga"_s && r->fieldName(i) != u"rowid"_s)
+            out << spelling(r->fieldName(i)) + u'=' +
                        (r->value(i).isNull() ? u"-"_s : r->value(i).toString());
     return out;
 }
@@ -39,7 +49,8 @@ private slots:
         const QSqlRecord r = p.db().record(u"visticonf"_s);
         QStringList tabella;
         for (int i = 0; i < r.count(); ++i)
-            tabella << r.fieldName(i);
+            if (!PostazioneTest::suServer() || r.fieldName(i) != u"rowid"_s)
+                tabella << spelling(r.fieldName(i));
         QCOMPARE(VistiDb::colonne(), tabella);
     }
 

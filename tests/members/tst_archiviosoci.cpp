@@ -312,7 +312,7 @@ private slots:
     {
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
-        Sql::eseguiDiretto(p.db(), u"delete from parametri where PName like 'TIPOLSA%'"_s);
+        Sql::eseguiDiretto(p.db(), u"delete from parametri where upper(substr(PName, 1, 7)) = 'TIPOLSA'"_s);
         for (const auto& [nome, valore] : {std::pair{u"TIPOLSA3"_s, u"tre"_s},
                                            {u"TIPOLSAX"_s, u"ics"_s},
                                            {u"TIPOLSA12"_s, u"dodici"_s},

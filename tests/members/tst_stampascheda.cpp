@@ -192,7 +192,7 @@ private slots:
         QVERIFY(!StampaScheda(p.db(), dialoghi, d, 99)); // no such member: nothing at all
         QVERIFY(dialoghi.eventi.isEmpty());
 
-        Sql::esegui(p.db(), u"delete from parametri where PName like 'COPIESCHEDA%'"_s);
+        Sql::esegui(p.db(), u"delete from parametri where upper(substr(PName, 1, 11)) = 'COPIESCHEDA'"_s);
         QVERIFY(!StampaScheda(p.db(), dialoghi, d, 7));
         QCOMPARE(dialoghi.testi(u"anteprima"_s), QStringList());
         QCOMPARE(dialoghi.testi(u"avviso"_s).size(), 1);

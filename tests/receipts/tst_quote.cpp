@@ -27,7 +27,7 @@ struct Schedario
 
     explicit Schedario(std::initializer_list<std::pair<const char*, const char*>> chiavi)
     {
-        Sql::eseguiDiretto(p.db(), u"delete from parametri where PName like 'QUOTA%'"_s);
+        Sql::eseguiDiretto(p.db(), u"delete from parametri where upper(substr(PName, 1, 5)) = 'QUOTA'"_s);
         for (const auto& [k, v] : chiavi)
             Sql::esegui(p.db(),
                         u"insert into parametri (PName, PType, PValue) values (:n, 'STRING', :v)"_s,
