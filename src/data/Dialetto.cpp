@@ -76,6 +76,38 @@ qint64 rigaInserita(QSqlQuery& q)
     return q.lastInsertId().toLongLong();
 }
 
+QString versioneRiga(const QSqlDatabase& db, const QString& alias)
+{
+    if (!suServer(db))
+        return u"'0'"_s;
+    return (alias.isEmpty() ? QString() : alias + u'.') + u"xmin::text"_s;
+}
+
+BloccoCondiviso::BloccoCondiviso(const QSqlDatabase& db, qint64 chiave)
+    : m_db(db), m_chiave(chiave)
+{
+    if (!suServer(db)) {
+        m_preso = true;
+        return;
+    }
+    QSqlQuery q(db);
+    q.prepare(u"select pg_try_advisory_lock(:chiave)"_s);
+    q.bindValue(u":chiave"_s, chiave);
+    if (!q.exec())
+        throw ErroreDb(Sql::spiega(q.lastError(), db.databaseName()));
+    m_preso = q.next() && q.value(0).toBool();
+}
+
+BloccoCondiviso::~BloccoCondiviso()
+{
+    if (!m_preso || !suServer(m_db) || !m_db.isOpen())
+        return;
+    QSqlQuery q(m_db);
+    q.prepare(u"select pg_advisory_unlock(:chiave)"_s);
+    q.bindValue(u":chiave"_s, m_chiave);
+    q.exec();
+}
+
 void compatta(const QSqlDatabase& db)
 {
     QSqlQuery q(db);

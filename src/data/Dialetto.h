@@ -37,6 +37,31 @@ QString ordine(const QSqlDatabase& db, const QString& espressione, bool crescent
 QString restituisciRiga(const QSqlDatabase& db);
 qint64 rigaInserita(QSqlQuery& q);
 
+// The version of a row, to select with it and to compare in the WHERE of its update: an
+// update that finds the row changed by another workstation since it was read matches no
+// row. On a server the row's xmin, as text; on SQLite a constant (one workstation per file).
+// `alias` names the table in a statement that joins.
+QString versioneRiga(const QSqlDatabase& db, const QString& alias = {});
+
+// A lock for a long task that runs once at a time across the workstations of a database
+// (numbering the register book, the head-office package): on a server a session lock of the
+// key, not waited for; on SQLite always taken (the workstation lock keeps a second program
+// off the file). Held until destroyed.
+class BloccoCondiviso
+{
+public:
+    BloccoCondiviso(const QSqlDatabase& db, qint64 chiave);
+    ~BloccoCondiviso();
+    BloccoCondiviso(const BloccoCondiviso&) = delete;
+    BloccoCondiviso& operator=(const BloccoCondiviso&) = delete;
+    bool preso() const { return m_preso; }
+
+private:
+    QSqlDatabase m_db;
+    qint64 m_chiave;
+    bool m_preso = false;
+};
+
 // Rewrites the database file compactly (on a server: reclaims the space of deleted rows).
 void compatta(const QSqlDatabase& db);
 // A compact, consistent copy of the database in a new file (it must not exist). SQLite only.

@@ -24,6 +24,13 @@ private:
 };
 
 namespace Sql {
+// What the clerk reads when a save is refused because another workstation changed the row
+// after it was opened (a shared database only).
+inline const QString MessaggioModificato = QStringLiteral(
+    "Il record è stato modificato da un'altra postazione dopo che è stato aperto: le modifiche "
+    "non sono state salvate.\nI dati vengono ricaricati: ripetere le modifiche e salvare di "
+    "nuovo.");
+
 // The driver's words for an error: the database's own text when it gave one.
 QString testoDriver(const QSqlError& e);
 // The Italian reason for a driver text that reports a fault of the disk or the file (full,

@@ -2,6 +2,7 @@
 #include "common/Registro.h"
 #include "data/Dialetto.h"
 #include "data/Sql.h"
+#include "data/UdmSoci.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -86,6 +87,33 @@ private slots:
         QVERIFY(Dialetto::haLettureAperte(p.db()));
         q.finish();
         QVERIFY(!Dialetto::haLettureAperte(p.db()));
+    }
+
+    // A long task's lock is held by one workstation at a time on a server, and given back when
+    // done; on SQLite's file it is always had. A row's version changes when another
+    // connection updates the row (on SQLite it stays: one workstation per file).
+    void bloccoEVersioneTraPostazioni()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        TDMSoci altra(p.cartella());
+        QString errore;
+        QVERIFY2(altra.apriSoci(&errore), qPrintable(errore));
+        const bool server = PostazioneTest::suServer();
+        {
+            const Dialetto::BloccoCondiviso primo(p.db(), 42);
+            QVERIFY(primo.preso());
+            QCOMPARE(Dialetto::BloccoCondiviso(altra.soci(), 42).preso(), !server);
+            QVERIFY(Dialetto::BloccoCondiviso(altra.soci(), 43).preso());
+        }
+        QVERIFY(Dialetto::BloccoCondiviso(altra.soci(), 42).preso());
+
+        const QString versione = u"select "_s + Dialetto::versioneRiga(p.db()) +
+                                 u" from parametri where PName = 'CODSEZ'"_s;
+        const QString prima = Sql::valore(p.db(), versione).toString();
+        QVERIFY(!prima.isEmpty());
+        Sql::esegui(altra.soci(), u"update parametri set PValue = 'X1' where PName = 'CODSEZ'"_s);
+        QCOMPARE(Sql::valore(p.db(), versione).toString() != prima, server);
     }
 
     // The compact copy holds the same rows; a target already there is refused, as it is.
