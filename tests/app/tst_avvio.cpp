@@ -2,6 +2,7 @@
 #include "app/GrigliaSoci.h"
 #include "app/RigaComando.h"
 #include "common/DialoghiScriptati.h"
+#include "data/Postazione.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
@@ -97,6 +98,7 @@ private slots:
         QTest::newRow("database mancante") << u"database"_s;
         QTest::newRow("file non database") << u"illeggibile"_s;
         QTest::newRow("udl mancante") << u"udl"_s;
+        QTest::newRow("server irraggiungibile") << u"server"_s;
     }
     void connessioneFallita()
     {
@@ -111,15 +113,30 @@ private slots:
             QFile f(db);
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(QByteArray(4096, 'x'));
+        } else if (guasto == u"server"_s) {
+            // A server's socket folder with no server in it.
+            Postazione::DataLink link;
+            link.motore = Postazione::DataLink::Motore::PostgreSQL;
+            link.host = p.cartella();
+            link.database = u"sezione"_s;
+            QVERIFY(Postazione::scriviUdl(p.dm().percorso(TDMSoci::UdlSoci), link));
         } else {
             QVERIFY(QFile::remove(p.dm().percorso(TDMSoci::UdlSoci)));
         }
 
-        // The main window's start-up: one message, then nothing more.
+        // The main window's start-up: one message, then nothing more. A server's own reason
+        // follows the message, for whoever looks after the server.
         DialoghiScriptati d;
         TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(!finestra.avvia());
-        QCOMPARE(d.tutti(), QStringList{MessaggiAvvio::Connessione});
+        QCOMPARE(d.tutti().size(), 1);
+        if (guasto == u"server"_s) {
+            QVERIFY2(d.tutti().first().startsWith(MessaggiAvvio::Connessione + u"\n\n"_s) &&
+                         d.tutti().first().contains(u"database sezione sul server"_s),
+                     qPrintable(d.tutti().first()));
+        } else {
+            QCOMPARE(d.tutti(), QStringList{MessaggiAvvio::Connessione});
+        }
         QCOMPARE(d.eventi.first().tipo, u"messaggio"_s);
         QVERIFY(MessaggiAvvio::Connessione.contains(
             u"Verificare la configurazione.\nSe il problema persiste"_s));
