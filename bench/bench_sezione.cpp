@@ -140,12 +140,12 @@ public:
 // The main window open on a copy of the large section, as the program shows it.
 struct Finestra
 {
-    QString cartella = copia(cartellaGrande());
+    QString cartella;
     DialoghiMuti dialoghi;
     TDMSoci dm{cartella};
     TFSoci f{dm, dialoghi, Impostazioni::utente()};
 
-    Finestra()
+    explicit Finestra(const QString& c) : cartella(c)
     {
         QDir::setCurrent(cartella);
         if (!f.avvia())
@@ -182,8 +182,29 @@ std::unique_ptr<Finestra> g_finestra;
 Finestra& finestra()
 {
     if (!g_finestra)
-        g_finestra = std::make_unique<Finestra>();
+        g_finestra = std::make_unique<Finestra>(copia(cartellaGrande()));
     return *g_finestra;
+}
+
+// The same window on the large section on the server; null without a server. Its database is
+// the run's own: the work that writes goes there directly.
+std::unique_ptr<Finestra> g_finestraServer;
+Finestra* finestraServer()
+{
+    if (!g_finestraServer && !cartellaGrandeServer().isEmpty())
+        g_finestraServer = std::make_unique<Finestra>(cartellaGrandeServer());
+    return g_finestraServer.get();
+}
+
+// The window a benchmark of both engines measures, or a skip without a server.
+Finestra* finestraDi(benchmark::State& state, bool server)
+{
+    if (!server)
+        return &finestra();
+    Finestra* w = finestraServer();
+    if (!w)
+        state.SkipWithError("nessun server PostgreSQL (CORVALESI_TEST_PG)");
+    return w;
 }
 
 QMap<QString, QString> ambiente(const QString& misura)
@@ -210,6 +231,26 @@ void BM_Avvio(benchmark::State& state)
 }
 BENCHMARK(BM_Avvio)->ArgName("grande")->Arg(0)->Arg(1)->Iterations(7)->UseRealTime()->Unit(
     benchmark::kMillisecond);
+
+void BM_AvvioServer(benchmark::State& state)
+{
+    const QString cartella = cartellaGrandeServer();
+    if (cartella.isEmpty()) {
+        state.SkipWithError("nessun server PostgreSQL (CORVALESI_TEST_PG)");
+        return;
+    }
+    std::vector<double> t;
+    for (auto _ : state) {
+        const Esito e = esegui(kProgramma, {u"--cartella"_s, cartella}, ambiente(u"avvio"_s));
+        if (e.codice != 0) {
+            state.SkipWithError(e.errori.constData());
+            return;
+        }
+        t.push_back(e.secondi);
+    }
+    registra(u"avvio.server"_s, mediana(t));
+}
+BENCHMARK(BM_AvvioServer)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_Memoria(benchmark::State& state)
 {
@@ -341,9 +382,12 @@ QString pagina(const QuerySoci& q, const QString& condizione = {})
 }
 
 // Each of the nine ordering and state choices rebuilt and painted; the slowest choice counts.
-void BM_CambiaQuery(benchmark::State& state)
+void BM_CambiaQuery(benchmark::State& state, bool server)
 {
-    Finestra& w = finestra();
+    Finestra* pw = finestraDi(state, server);
+    if (!pw)
+        return;
+    Finestra& w = *pw;
     const auto ordine = OrdineSoci(state.range(0));
     const auto stato = StatoSoci(state.range(1));
     w.scegli(ordine, stato);
@@ -355,12 +399,17 @@ void BM_CambiaQuery(benchmark::State& state)
         w.ridisegna();
         t.push_back(ms(c));
     }
-    const QString chiave = u"cambia.nostro"_s;
-    static double peggiore = 0;
-    peggiore = std::max(peggiore, media(t));
-    registra(chiave, peggiore);
+    const QString chiave = server ? u"cambia.server"_s : u"cambia.nostro"_s;
+    static double peggiore[2] = {};
+    peggiore[server] = std::max(peggiore[server], media(t));
+    registra(chiave, peggiore[server]);
 }
-BENCHMARK(BM_CambiaQuery)
+BENCHMARK_CAPTURE(BM_CambiaQuery, sqlite, false)
+    ->ArgNames({"ordine", "stato"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CambiaQuery, server, true)
     ->ArgNames({"ordine", "stato"})
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
     ->Iterations(15)
@@ -430,9 +479,12 @@ std::vector<Digitazione> digitazioni()
     return v;
 }
 
-void BM_Ricerca(benchmark::State& state)
+void BM_Ricerca(benchmark::State& state, bool server)
 {
-    Finestra& w = finestra();
+    Finestra* pw = finestraDi(state, server);
+    if (!pw)
+        return;
+    Finestra& w = *pw;
     auto* cerca = w.f.findChild<QLineEdit*>(u"RiCerca"_s);
     // The first key of a text moves the list from wherever it was; the next ones only a
     // little further: two figures, not one median over both.
@@ -458,11 +510,17 @@ void BM_Ricerca(benchmark::State& state)
     state.counters["tasti"] = double(primi.size() + seguenti.size());
     state.counters["primo_ms"] = mediana(primi);
     state.counters["mediana_ms"] = mediana(seguenti);
+    if (server) {
+        registra(u"ricerca.server"_s, mediana(seguenti));
+        registra(u"ricerca.server.primo"_s, mediana(primi));
+        return;
+    }
     registra(u"ricerca.nostro"_s, mediana(seguenti));
     registra(u"ricerca.primo"_s, mediana(primi));
     registra(u"ricerca.primo.max"_s, *std::max_element(primi.begin(), primi.end()));
 }
-BENCHMARK(BM_Ricerca)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ricerca, sqlite, false)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Ricerca, server, true)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // Painting the grid once its rows are read (the same after any change of the list).
 void BM_Ridisegno(benchmark::State& state)
@@ -534,9 +592,12 @@ BENCHMARK(BM_RicercaBase)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A changed house number saved from the member window: validation, duplicate check, write,
 // the grid read again on the member.
-void BM_Salva(benchmark::State& state)
+void BM_Salva(benchmark::State& state, bool server)
 {
-    Finestra& w = finestra();
+    Finestra* pw = finestraDi(state, server);
+    if (!pw)
+        return;
+    Finestra& w = *pw;
     w.scegli(OrdineSoci::Ditta, StatoSoci::Attivi);
     TFAnagrafica& a = w.f.FAnagrafica();
     double ultimo = 0;
@@ -554,11 +615,12 @@ void BM_Salva(benchmark::State& state)
         salvato = w.dialoghi.mostrati.isEmpty();
     };
     // A firm that saves without any message.
-    static int socio = 0;
+    static int soci[2] = {};
+    int& socio = soci[server];
     for (int id = 20000; socio == 0 && id < 20200; ++id) {
         const QVariant tipo = Sql::valore(w.dm.soci(),
                                           u"select TipoSocio from soci where IDSocio=:id and "
-                                          "FlagAttivo=true"_s,
+                                          "FlagAttivo=1"_s,
                                           {{u":id"_s, id}});
         if (tipo.toInt() < 2 || tipo.toInt() > 3)
             continue;
@@ -581,9 +643,16 @@ void BM_Salva(benchmark::State& state)
         state.SetIterationTime(ultimo / 1000);
     }
     w.dialoghi.modale = {};
-    registra(u"salva.nostro"_s, media(t));
+    registra(server ? u"salva.server"_s : u"salva.nostro"_s, media(t));
 }
-BENCHMARK(BM_Salva)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Salva, sqlite, false)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Salva, server, true)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Baseline: the same statements with plain SQLite: duplicates, the row written, the grid's
 // count, the member's row position and the first screen.
@@ -1480,9 +1549,11 @@ int main(int argc, char** argv)
     // Generated before any timing starts.
     cartellaGrande();
     cartellaVuota();
+    cartellaGrandeServer();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_finestra.reset();
+    g_finestraServer.reset();
 
     const auto rapporto = [](double massimo) {
         return [massimo](double n, double b) { return b > 0 && n / b <= massimo; };
@@ -1515,6 +1586,20 @@ int main(int argc, char** argv)
          u"ms"_s,
          alPiu(200),
          u"<= 200 ms"_s},
+        // The same work on a PostgreSQL server on this machine (bench.sh starts one), beside
+        // the SQLite figure of the same run.
+        {u"Sul server PostgreSQL: avvio (base: lo stesso su SQLite)"_s, u"avvio.server"_s,
+         u"avvio.grande"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"  CambiaQuery, la scelta piu' lenta (base: SQLite)"_s, u"cambia.server"_s,
+         u"cambia.nostro"_s, u"ms"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"  ricerca, tasti seguenti (base: SQLite)"_s, u"ricerca.server"_s, u"ricerca.nostro"_s,
+         u"ms"_s, [](double n, double b) { return b > 0 && n / b <= 3 && n < 5; },
+         u"<= 3 x base, < 5 ms"_s},
+        {u"  ricerca, primo tasto (base: SQLite)"_s, u"ricerca.server.primo"_s,
+         u"ricerca.primo"_s, u"ms"_s, [](double n, double b) { return b > 0 && n / b <= 3 && n < 5; },
+         u"<= 3 x base, < 5 ms"_s},
+        {u"  salvataggio di un associato (base: SQLite)"_s, u"salva.server"_s, u"salva.nostro"_s,
+         u"ms"_s, rapporto(3), u"<= 3 x base"_s},
         {u"Copia di sicurezza (base: sqlite3 .backup + gzip -6)"_s, u"copia.nostro"_s,
          u"copia.base"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
         {u"  (blocco piu' lungo della finestra durante la copia)"_s,

@@ -23,10 +23,13 @@ trap ferma EXIT
 trap '[ -n "$figlio" ] && kill -TERM "$figlio" 2>/dev/null; exit 143' INT TERM
 "${come[@]}" "$bin/initdb" -D "$dir/dati" -A trust -U postgres -E UTF8 --locale=C.UTF-8 \
   >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
-# Durability is no concern of a cluster thrown away at the end.
-"${come[@]}" "$bin/pg_ctl" -D "$dir/dati" -l "$dir/server.log" -w -s \
-  -o "-k $dir -c listen_addresses= -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
-  start || { cat "$dir/server.log" >&2; exit 1; }
+# Durability is no concern of a cluster thrown away at the end, unless the figures of a
+# benchmark are to be compared with SQLite's durable commits (CORVALESI_PG_DURABILE=1).
+opzioni="-k $dir -c listen_addresses= -c max_connections=300"
+[ "${CORVALESI_PG_DURABILE:-0}" = 1 ] ||
+  opzioni="$opzioni -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+"${come[@]}" "$bin/pg_ctl" -D "$dir/dati" -l "$dir/server.log" -w -s -o "$opzioni" start ||
+  { cat "$dir/server.log" >&2; exit 1; }
 export CORVALESI_TEST_PG="host=$dir user=postgres dbname=postgres"
 "$@" &
 figlio=$!

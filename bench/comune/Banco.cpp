@@ -2,6 +2,7 @@
 
 #include "app/DemoSezione.h"
 #include "data/NuovaPostazione.h"
+#include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
 
@@ -40,6 +41,12 @@ void fallisci(const QString& testo)
     std::exit(1);
 }
 
+QTemporaryDir& temporanea()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
 QString prepara(const QString& nome, bool grande)
 {
     const QString cartella = cartellaDati() + u'/' + nome;
@@ -75,16 +82,60 @@ QString prepara(const QString& nome, bool grande)
     return cartella;
 }
 
-QTemporaryDir& temporanea()
-{
-    static QTemporaryDir d;
-    return d;
-}
 } // namespace
 
 QString cartellaGrande()
 {
     static const QString c = prepara(u"grande"_s, true);
+    return c;
+}
+
+QString cartellaGrandeServer()
+{
+    static const QString c = [] {
+        const QString conninfo = qEnvironmentVariable("CORVALESI_TEST_PG");
+        if (conninfo.isEmpty())
+            return QString();
+        QString errore;
+        auto link = Postazione::linkDaConninfo(conninfo, &errore);
+        if (!link)
+            fallisci(errore);
+        {
+            QSqlDatabase adm = TDMSoci::apriServer(u"banco_amministrazione"_s, *link, &errore);
+            if (!adm.isValid())
+                fallisci(errore);
+            try {
+                Sql::eseguiDiretto(adm, u"drop database if exists corvalesi_banco_grande"_s);
+                Sql::eseguiDiretto(adm, u"create database corvalesi_banco_grande"_s);
+            } catch (const ErroreDb& e) {
+                fallisci(e.testo());
+            }
+            adm.close();
+        }
+        QSqlDatabase::removeDatabase(u"banco_amministrazione"_s);
+        link->database = u"corvalesi_banco_grande"_s;
+        const QString cartella = temporanea().filePath(u"grande-server"_s);
+        QElapsedTimer t;
+        t.start();
+        if (NuovaPostazione::crea(cartella, kOggi.year(), &errore, &*link) !=
+            NuovaPostazione::Esito::Ok)
+            fallisci(errore);
+        std::fprintf(stderr, "Generazione della sezione grande sul server...\n");
+        TDMSoci dm(cartella);
+        if (!dm.apriSoci(&errore))
+            fallisci(errore);
+        try {
+            const auto r = DemoSezione::Popola(dm.soci(), kOggi.year(), kOggi,
+                                               DemoSezione::Dimensioni::Grande());
+            std::fprintf(stderr, "  %d associati, %d ricevute, %d verbali in %.1f s\n", r.soci,
+                         r.ricevute, r.visti, t.elapsed() / 1000.0);
+            // Fresh statistics for the planner, as autovacuum would give them in a while.
+            Sql::eseguiDiretto(dm.soci(), u"analyze"_s);
+        } catch (const ErroreDb& e) {
+            fallisci(e.testo());
+        }
+        return cartella;
+    }();
     return c;
 }
 

@@ -25,6 +25,9 @@ struct Dimensione
 // without members. Both are only read: work that writes goes on a copy.
 QString cartellaGrande();
 QString cartellaVuota();
+// The same large section on the PostgreSQL server that CORVALESI_TEST_PG names (bench.sh runs
+// the program beside a throwaway cluster), made once per run; empty without a server.
+QString cartellaGrandeServer();
 Dimensione dimensioneGrande();
 
 // A fresh copy of a workstation folder in a temporary folder that lives until the end of
