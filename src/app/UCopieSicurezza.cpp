@@ -48,7 +48,8 @@ void CopiaSicurezzaManuale(TDMSoci& dm, Dialoghi& dialoghi, QWidget* genitore)
 
 bool CopiaGiornaliera(TDMSoci& dm, Dialoghi& dialoghi, const QDate& oggi, QWidget* genitore)
 {
-    if (CS::CopiaDelGiorno(cartellaCopie(dm), oggi))
+    // A database on a server is in the server's own backups: no copy of a file to take.
+    if (!CS::DelFile(dm.soci()) || CS::CopiaDelGiorno(cartellaCopie(dm), oggi))
         return false;
     try {
         AvanzamentoCopia finestra(genitore, u"Copia di sicurezza giornaliera"_s);

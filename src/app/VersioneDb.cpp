@@ -106,6 +106,10 @@ void VersioneDb::scriviVersione(const QString& chiave, int versione)
 
 bool VersioneDb::copiaDiSicurezza()
 {
+    // A server's data is in its own backups; its upgrade steps are each undone whole when
+    // they fail (its schema changes are transactional).
+    if (!CopiaSicurezza::DelFile(m_db))
+        return true;
     try {
         Attesa attesa(m_dialoghi);
         AvanzamentoCopia finestra(nullptr, u"Copia di sicurezza"_s);
@@ -202,13 +206,13 @@ void VersioneDb::ControllaAteco()
 {
     // Every member is read: on a large section this takes a good part of a second, done on
     // a connection of its own while the windows paint.
-    QStringList righe = InSecondoPiano([file = m_db.databaseName()] {
+    QStringList righe = InSecondoPiano([principale = m_db] {
         const QString nome = u"controllo-ateco-"_s + QString::number(
             quintptr(QThread::currentThreadId()), 16);
         QStringList r;
         {
             QString errore;
-            const QSqlDatabase db = TDMSoci::apriFile(nome, file, false, &errore);
+            const QSqlDatabase db = TDMSoci::apriAltra(principale, nome, false, &errore);
             if (!db.isValid())
                 throw ErroreDb(errore);
             QSqlQuery q = RiferimentiDb(db).sociSenzaSottocategoria();

@@ -1,5 +1,7 @@
 #include "CopiaSicurezza.h"
 
+#include "Dialetto.h"
+
 #include "OrdineTesti.h"
 #include "UdmSoci.h"
 
@@ -691,9 +693,18 @@ int Sfoltisci(const QString& cartellaCopie, int conserva)
     return tolte;
 }
 
+bool DelFile(const QSqlDatabase& db)
+{
+    return !Dialetto::suServer(db);
+}
+
 InfoCopia Crea(const QSqlDatabase& db, const QString& cartellaPostazione,
                const Richiesta& richiesta, const Avanzamento& avanzamento)
 {
+    if (!DelFile(db))
+        fallisci(Genere::Sorgente,
+                 u"Il database di lavoro è su un server PostgreSQL: le sue copie di sicurezza "
+                 u"si fanno sul server (pg_dump), a cura di chi lo amministra."_s);
     sqlite3* sorgente = maniglia(db);
     if (!sorgente)
         fallisci(Genere::Sorgente, u"Il database di lavoro non è aperto: impossibile farne una "

@@ -96,6 +96,11 @@ struct Richiesta
     QString destinazione; // empty: the workstation's setting
 };
 
+// True when the working database is a file of the workstation that these copies copy; a
+// database on a server is kept by the server's own backups (pg_dump, its copies of the
+// cluster), which the office's administrator runs.
+bool DelFile(const QSqlDatabase& db);
+
 // Takes, verifies and stores a copy of the open working database `db` of the workstation
 // `cartellaPostazione`; for an automatic copy then removes the automatic copies beyond the
 // number kept. Throws Errore; nothing half-written is left counted as a copy.

@@ -108,6 +108,11 @@ BloccoCondiviso::~BloccoCondiviso()
     q.exec();
 }
 
+QSqlRecord colonne(const QSqlDatabase& db, const QString& tabella)
+{
+    return db.record(suServer(db) ? tabella.toLower() : tabella);
+}
+
 void compatta(const QSqlDatabase& db)
 {
     QSqlQuery q(db);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -61,6 +62,10 @@ private:
     qint64 m_chiave;
     bool m_preso = false;
 };
+
+// The columns of a table (an empty record when it has none): a server keeps unquoted names
+// in small letters and finds them so only.
+QSqlRecord colonne(const QSqlDatabase& db, const QString& tabella);
 
 // Rewrites the database file compactly (on a server: reclaims the space of deleted rows).
 void compatta(const QSqlDatabase& db);

@@ -31,8 +31,7 @@ void caricaFile(const QSqlDatabase& db, const QString& percorso, Tabella t,
     if (!f.open(QIODevice::ReadOnly))
         throw ErroreDb(nomeFile + u" manca o non è leggibile: "_s + f.errorString());
     QSet<QString> inTabella;
-    // A server keeps unquoted names in small letters, and finds them so only.
-    const QSqlRecord rec = db.record(Dialetto::suServer(db) ? tabella.toLower() : tabella);
+    const QSqlRecord rec = Dialetto::colonne(db, tabella);
     for (int i = 0; i < rec.count(); ++i)
         inTabella.insert(rec.fieldName(i).toLower());
     if (Dialetto::suServer(db))

@@ -126,6 +126,40 @@ QSqlDatabase TDMSoci::apriFile(const QString& nomeConnessione, const QString& fi
     return db;
 }
 
+QSqlDatabase TDMSoci::apriAltra(const QSqlDatabase& db, const QString& nome, bool solaLettura,
+                                QString* errore)
+{
+    if (!Dialetto::suServer(db) && !solaLettura)
+        return apriFile(nome, db.databaseName(), false, errore);
+    QString err;
+    {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(db, nome);
+        if (solaLettura && !Dialetto::suServer(db))
+            c.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (!c.open()) {
+            err = Dialetto::suServer(db) ? Sql::testoDriver(c.lastError()).trimmed()
+                                         : Sql::spiega(c.lastError(), db.databaseName());
+        } else if (Dialetto::suServer(db)) {
+            QSqlQuery q(c);
+            if (impostaConnessione(c, &err) &&
+                (!solaLettura ||
+                 q.exec(u"set session characteristics as transaction read only"_s)))
+                return c;
+            if (err.isEmpty())
+                err = Sql::testoDriver(q.lastError());
+            c.close();
+        } else {
+            // The cache stays SQLite's small default: rows read once must not grow memory.
+            OrdineTesti::Registra(c);
+            return c;
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+    if (errore)
+        *errore = err;
+    return {};
+}
+
 bool TDMSoci::impostaConnessione(const QSqlDatabase& db, QString* errore)
 {
     // A file that is not a database opens lazily: read its catalogue to find out now.

@@ -49,6 +49,11 @@ public:
     // that refuses give the reason, with the server's own words.
     static QSqlDatabase apriServer(const QString& nomeConnessione,
                                    const Postazione::DataLink& link, QString* errore);
+    // A second connection named `nome` to the database of `db`, for work on another thread;
+    // invalid, with the reason, when it cannot be opened. `solaLettura`: SQLite's file opened
+    // read-only, a server's connection in read-only transactions.
+    static QSqlDatabase apriAltra(const QSqlDatabase& db, const QString& nome, bool solaLettura,
+                                  QString* errore);
     // Our settings on an open connection: durable commits, a larger page cache, the program's
     // text order. False, with the reason, when the file turns out to be no database.
     static bool impostaConnessione(const QSqlDatabase& db, QString* errore = nullptr);

@@ -1,6 +1,6 @@
 #include "Avanzamento.h"
 
-#include "data/OrdineTesti.h"
+#include "data/UdmSoci.h"
 #include "data/Sql.h"
 
 #include <QApplication>
@@ -69,15 +69,11 @@ QString LeggiInSecondoPiano(const QSqlDatabase& db, AvanzamentoLavoro& avanzamen
             QString risultato;
             std::exception_ptr errore;
             {
-                QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
-                c.setDatabaseName(file);
-                c.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-                if (!c.open()) {
-                    errore = std::make_exception_ptr(ErroreDb(Sql::errore(c)));
+                QString motivo;
+                QSqlDatabase c = TDMSoci::apriAltra(db, nome, true, &motivo);
+                if (!c.isValid()) {
+                    errore = std::make_exception_ptr(ErroreDb(motivo));
                 } else {
-                    // The program's indexes on names use its collation. The cache stays SQLite's
-                    // small default: the rows pass once, and memory must not grow with them.
-                    OrdineTesti::Registra(c);
                     try {
                         risultato = lavoro(c, [&](qint64 f, qint64 t) {
                             fatte = f;

@@ -49,7 +49,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         for (const QString& k : kChiaviTesto)
             Sql::esegui(p.db(), u"delete from parametri where PName=:k"_s, {{u":k"_s, k}});
-        Sql::eseguiDiretto(p.db(), u"delete from parametri where PName like 'DATACAMBIO%'"_s);
+        Sql::eseguiDiretto(p.db(), u"delete from parametri where upper(substr(PName, 1, 10)) = 'DATACAMBIO'"_s);
 
         DialoghiScriptati d;
         TDatiSys dati;
@@ -103,6 +103,8 @@ private slots:
     void connessioneFallita()
     {
         QFETCH(QString, guasto);
+        if (PostazioneTest::suServer() && (guasto == u"database"_s || guasto == u"illeggibile"_s))
+            QSKIP("guasti del file SQLite");
         PostazioneTest p;
         QVERIFY(p.ok());
         p.dm().chiudiSoci();
@@ -185,7 +187,7 @@ private slots:
         TFSoci finestra(p.dm(), d, p.impostazioni());
         QVERIFY(finestra.avvia());
         QCOMPARE(finestra.windowTitle(), atteso);
-        QVERIFY(d.eventi.isEmpty());
+        QVERIFY2(d.eventi.isEmpty(), qPrintable(d.tutti().join(u'|')));
     }
 };
 // The desktop program's command line.

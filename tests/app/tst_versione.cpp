@@ -1,6 +1,7 @@
 #include "app/Amministrazione.h"
 #include "app/Avvio.h"
 #include "app/VersioneDb.h"
+#include "data/Dialetto.h"
 #include "data/CopiaSicurezza.h"
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
@@ -51,7 +52,7 @@ void portaAVersione(const QSqlDatabase& db, int versione)
     case 500:
         // ISA of an older shape.
         Sql::eseguiDiretto(db, u"drop table ISA"_s);
-        Sql::eseguiDiretto(db, u"create table ISA (Anno integer, CodiceISA text(5))"_s);
+        Sql::eseguiDiretto(db, u"create table ISA (Anno integer, CodiceISA text)"_s);
         Sql::eseguiDiretto(db, u"insert into ISA values (2016, 'VECCH')"_s);
         impostaVersioni(db, 500, 500);
         break;
@@ -252,22 +253,28 @@ private slots:
         QCOMPARE(parametro(db, u"PARVERSION"_s), parFinale);
         QVERIFY2(d.tutti().isEmpty(), qPrintable(d.tutti().join(u'|')));
         const auto copie = CopiaSicurezza::Elenca(p.cartella() + u"/copie"_s);
-        QCOMPARE(copie.size(), passi.isEmpty() ? 0 : 1);
+        // The copy of the file before the upgrade; a server's data is in its own backups.
+        QCOMPARE(copie.size(), passi.isEmpty() || PostazioneTest::suServer() ? 0 : 1);
         QVERIFY(!QFileInfo::exists(p.cartella() + u"/"_s + VersioneDb::FileLog));
 
         const QSqlRecord soci = db.record(u"soci"_s);
         QVERIFY(soci.contains(u"ConsensoPrivacy"_s));
         QCOMPARE(Sql::valore(db, u"select ConsensoPrivacy from soci where IDSocio=1"_s).toInt(), 0);
         if (!passi.isEmpty()) {
-            QVERIFY(db.record(u"ISA"_s).contains(u"DescISA"_s));
+            QVERIFY(Dialetto::colonne(db, u"ISA"_s).contains(u"DescISA"_s));
             QCOMPARE(Sql::valore(db, u"select count(*) from ISA"_s).toInt(),
                      righeFile(p.cartella() + u"/ISA.csv"_s));
             QVERIFY(!db.tables().contains(u"ConvAteco2007"_s, Qt::CaseInsensitive));
             QVERIFY(!db.tables().contains(u"studisettore"_s, Qt::CaseInsensitive));
-            QCOMPARE(Sql::valore(db, u"select count(*) from sqlite_master where type='index' "
-                                     u"and name in ('ANNOATECO','ANNOISA')"_s)
-                         .toInt(),
-                     2);
+            const QString indici =
+                PostazioneTest::suServer()
+                    ? u"select count(*) from pg_indexes where upper(indexname) in "
+                      u"('ANNOATECO','ANNOISA')"_s
+                    : u"select count(*) from sqlite_master where type='index' "
+                      u"and name in ('ANNOATECO','ANNOISA')"_s;
+            QCOMPARE(Sql::valore(db, indici).toInt(), 2);
+        }
+        if (!passi.isEmpty() && !PostazioneTest::suServer()) {
             // The copy holds the database as it was.
             QCOMPARE(copie[0].versione, versione);
             const QString copia = p.cartella() + u"/estratta.sqlite"_s;
@@ -430,7 +437,8 @@ private slots:
         QCOMPARE(Sql::valore(db, u"select count(*) from ISA"_s).toInt(), isa);
         QCOMPARE(Sql::valore(db, u"select count(*) from ISA where CodiceISA='SEGNO'"_s).toInt(), 1);
         QCOMPARE(Sql::valore(db, u"select count(*) from ateco2007"_s).toInt(), ateco);
-        QCOMPARE(CopiaSicurezza::Elenca(p.cartella() + u"/copie"_s).value(0).versione, 600);
+        if (!PostazioneTest::suServer())
+            QCOMPARE(CopiaSicurezza::Elenca(p.cartella() + u"/copie"_s).value(0).versione, 600);
         QVERIFY(!QFileInfo::exists(p.cartella() + u"/"_s + VersioneDb::FileLog));
     }
 
