@@ -138,7 +138,7 @@ QStringList difetti(QWidget& finestra)
 int unSocio(const QSqlDatabase& db, const QString& condizione)
 {
     return Sql::valore(db,
-                       u"select min(IDSocio) from soci where FlagAttivo=true and "_s + condizione)
+                       u"select min(IDSocio) from soci where FlagAttivo=1 and "_s + condizione)
         .toInt();
 }
 } // namespace
@@ -209,7 +209,7 @@ private slots:
             verifica(*m_soci);
         } else if (finestra.startsWith(u"FAnagrafica"_s)) {
             if (finestra.endsWith(u"privato"_s))
-                QVERIFY(anagrafica.CaricaSocio(unSocio(m_p->db(), u"FlagPrivato=true"_s)));
+                QVERIFY(anagrafica.CaricaSocio(unSocio(m_p->db(), u"FlagPrivato=1"_s)));
             verifica(anagrafica);
         } else if (finestra == u"FAtecoFin"_s) {
             TFAtecoFin w(m_p->db(), m_d);
