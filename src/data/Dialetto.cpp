@@ -266,4 +266,9 @@ QString InserimentoRipetuto::ultimoErrore() const
     return QString::fromUtf8(sqlite3_errmsg(m_stato->h));
 }
 
+QString binario(const QSqlDatabase& db, const QString& espressione)
+{
+    return espressione + (suServer(db) ? u" collate \"C\""_s : u" collate binary"_s);
+}
+
 } // namespace Dialetto

@@ -124,4 +124,8 @@ private:
     std::unique_ptr<Stato> m_stato;
 };
 
+// An expression compared code by code, whatever the collation of its column (SQLite's
+// BINARY, the server's "C").
+QString binario(const QSqlDatabase& db, const QString& espressione);
+
 } // namespace Dialetto

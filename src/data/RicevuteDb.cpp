@@ -1,5 +1,7 @@
 #include "RicevuteDb.h"
 
+#include "Dialetto.h"
+#include "OrdineTesti.h"
 #include "Sql.h"
 
 #include <QSqlRecord>
@@ -7,13 +9,17 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The reads of a receipt the clerk may change and save select the row's version with it
+// (`%1`, Dialetto::versioneRiga), which the update checks.
 const QString kLeggi =
-    u"select * from ricevute where idsocio=:pCodSocio and  numricev=:pnumric and "
-    "anno=:pannoSoc and idsezione=:pidsezione"_s;
+    u"select *, %1 as versione from ricevute where idsocio=:pCodSocio and  numricev=:pnumric "
+    "and anno=:pannoSoc and idsezione=:pidsezione"_s;
+// Year and number in the textual order of their columns, then the section for a number used
+// in two (%2, %3, %4: Dialetto::ordine of each).
 const QString kElencoSocio =
-    u"select * from ricevute where IdSocio=:CodSocio order by anno desc, numricev desc"_s;
+    u"select *, %1 as versione from ricevute where IdSocio=:CodSocio order by %2, %3, %4"_s;
 // Numbers are digits kept as text: leading zeros do not make another number.
-const QString kConNumero = u"select * from ricevute where anno=:anno and "
+const QString kConNumero = u"select *, %1 as versione from ricevute where anno=:anno and "
                            "ltrim(trim(NumRicev), '0')=:numero limit 1"_s;
 const QString kInserisci =
     u"insert into ricevute (idsocio, NumRicev, Anno, Dataricev, quotaass, quotaint, quotasupp, "
@@ -27,17 +33,46 @@ const QString kAggiorna =
     "Altro=:altro, quotaaltro=:qaltro, AssevVolume=:assevvolume, VCUnico=:vcunico, "
     "FlagVariato=:flagvariato where idsocio=:idsocio and numricev=:numricev and anno=:anno and "
     "idsezione=:idsezione"_s;
+// The tail of the update for a record read with its version.
+const QString kAggiornaVersione = u" and %1 = :versione"_s;
 const QString kElimina = u"delete from RICEVUTE where idsocio=:socio and Numricev=:nric and "
                          "Anno=:annosoc and DataRicev=:data"_s;
 const QString kAzzeraVariati = u"update ricevute set flagvariato=0"_s;
 
+// The year's highest number: only text of digits (spaces aside) of at most nine significant
+// ones is a number, read as one only once known to be (a server refuses to cast other text).
+const QString kNumeroMassimo =
+    u"select max(case when trim(NumRicev) <> '' and ltrim(trim(NumRicev), '0123456789') = '' "
+    "and length(ltrim(trim(NumRicev), '0')) <= 9 then cast(trim(NumRicev) as bigint) end) "
+    "from ricevute where anno=:anno"_s;
+
 // The year's list: the member's columns last, so that they win over any same-named receipt
-// column for a reader that looks names up from the end. The order is one of these fragments.
+// column for a reader that looks names up from the end. The order is one of these fragments,
+// then the receipt's key, so that receipts equal in it come in one order on every engine.
 const QString kElencoAnno =
     u"SELECT RICEVUTE.*, Soci.NomeCognome, Soci.Ditta, Soci.CodFisc, Soci.PIva FROM "
     u"RICEVUTE INNER JOIN Soci ON RICEVUTE.idsocio = Soci.IDSocio WHERE anno=:panno "
     u"ORDER BY "_s;
 const QString kOrdiniAnno[] = {u"Ricevute.idSocio"_s, u"Soci.Ditta"_s, u"Soci.PIva"_s};
+const QString kChiaveAnno[] = {u"Ricevute.idSocio"_s, u"Ricevute.NumRicev"_s,
+                               u"Ricevute.IDSezione"_s};
+// The columns of those that SQLite compares without regard to case.
+bool nocase(const QString& colonna)
+{
+    return !colonna.endsWith(u"idSocio"_s);
+}
+
+QString testoElenco(const QSqlDatabase* db, RicevuteDb::Ordine ordine)
+{
+    QStringList termini{kOrdiniAnno[int(ordine)]};
+    for (const QString& c : kChiaveAnno)
+        if (!termini.contains(c))
+            termini << c;
+    if (db)
+        for (QString& t : termini)
+            t = Dialetto::ordine(*db, nocase(t) ? OrdineTesti::ChiaveNocase(*db, t) : t);
+    return kElencoAnno + termini.join(u", "_s);
+}
 
 // Grouped by member code first so that the rows come in a stable order by member.
 const QString kSommeVisti =
@@ -71,6 +106,8 @@ RecRicevuta daRiga(const QSqlQuery& q)
     r.VCUnico = v("VCUnico").toInt() != 0;
     r.FlagVariato = v("FlagVariato").toInt() != 0;
     r.IDSezione = v("IDSezione").toString();
+    if (rec.contains(u"versione"_s))
+        r.versione.testo = v("versione").toString();
     return r;
 }
 
@@ -100,7 +137,7 @@ void lega(QSqlQuery& q, const RecRicevuta& r)
 std::optional<RecRicevuta> RicevuteDb::leggi(int idsocio, const QString& numero,
                                              const QString& anno, const QString& sezione) const
 {
-    QSqlQuery q = Sql::esegui(m_db, kLeggi,
+    QSqlQuery q = Sql::esegui(m_db, kLeggi.arg(Dialetto::versioneRiga(m_db)),
                               {{u":pCodSocio"_s, idsocio},
                                {u":pnumric"_s, numero},
                                {u":pannoSoc"_s, anno},
@@ -117,7 +154,8 @@ std::optional<RecRicevuta> RicevuteDb::conNumero(const QString& numero, const QS
     QString n = numero.trimmed();
     while (n.startsWith(u'0'))
         n.remove(0, 1);
-    QSqlQuery q = Sql::esegui(m_db, kConNumero, {{u":anno"_s, anno}, {u":numero"_s, n}});
+    QSqlQuery q = Sql::esegui(m_db, kConNumero.arg(Dialetto::versioneRiga(m_db)),
+                              {{u":anno"_s, anno}, {u":numero"_s, n}});
     if (!q.next())
         return std::nullopt;
     RecRicevuta r = daRiga(q);
@@ -127,7 +165,13 @@ std::optional<RecRicevuta> RicevuteDb::conNumero(const QString& numero, const QS
 
 QList<RecRicevuta> RicevuteDb::elencoSocio(int idsocio) const
 {
-    QSqlQuery q = Sql::esegui(m_db, kElencoSocio, {{u":CodSocio"_s, idsocio}});
+    const auto termine = [this](const QString& colonna, bool crescente) {
+        return Dialetto::ordine(m_db, OrdineTesti::ChiaveNocase(m_db, colonna), crescente);
+    };
+    const QString sql =
+        kElencoSocio.arg(Dialetto::versioneRiga(m_db), termine(u"anno"_s, false),
+                         termine(u"numricev"_s, false), termine(u"idsezione"_s, true));
+    QSqlQuery q = Sql::esegui(m_db, sql, {{u":CodSocio"_s, idsocio}});
     QList<RecRicevuta> out;
     while (q.next())
         out.append(daRiga(q));
@@ -143,8 +187,13 @@ void RicevuteDb::inserisci(const RecRicevuta& r) const
 
 bool RicevuteDb::aggiorna(const RecRicevuta& r) const
 {
-    QSqlQuery q = Sql::prepara(m_db, kAggiorna);
+    const bool versione = r.versione.testo.has_value();
+    QSqlQuery q = Sql::prepara(
+        m_db,
+        kAggiorna + (versione ? kAggiornaVersione.arg(Dialetto::versioneRiga(m_db)) : QString()));
     lega(q, r);
+    if (versione)
+        q.bindValue(u":versione"_s, *r.versione.testo);
     Sql::esegui(q);
     return q.numRowsAffected() > 0;
 }
@@ -175,14 +224,14 @@ void RicevuteDb::Inserimento::aggiungi(const RecRicevuta& r)
 
 QString RicevuteDb::testoElencoAnno(Ordine ordine)
 {
-    return kElencoAnno + kOrdiniAnno[int(ordine)];
+    return testoElenco(nullptr, ordine);
 }
 
 QSqlQuery RicevuteDb::elencoAnno(const QString& anno, Ordine ordine, bool scorrevole) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(!scorrevole);
-    if (!q.prepare(testoElencoAnno(ordine)))
+    if (!q.prepare(testoElenco(&m_db, ordine)))
         throw ErroreDb(Sql::errore(q));
     q.bindValue(u":panno"_s, anno);
     Sql::esegui(q);
@@ -206,4 +255,11 @@ std::vector<RicevuteDb::SommeVisti> RicevuteDb::sommeVisti(const QString& anno) 
         righe.push_back(r);
     }
     return righe;
+}
+
+std::optional<qint64> RicevuteDb::numeroSuccessivo(const QString& anno) const
+{
+    if (!Dialetto::suServer(m_db))
+        return std::nullopt;
+    return Sql::valore(m_db, kNumeroMassimo, {{u":anno"_s, anno}}).toLongLong() + 1;
 }

@@ -12,6 +12,15 @@
 #include <optional>
 #include <vector>
 
+// The version of the row a record was read from (Dialetto::versioneRiga), which its update
+// checks; nothing for a record not read from the table, written as it stands. Not part of the
+// receipt: records of one receipt are equal whatever version they were read at.
+struct VersioneLetta
+{
+    std::optional<QString> testo;
+    bool operator==(const VersioneLetta&) const { return true; }
+};
+
 // One row of `ricevute`.
 struct RecRicevuta
 {
@@ -33,6 +42,7 @@ struct RecRicevuta
     bool VCUnico = false;
     bool FlagVariato = false;
     QString IDSezione;
+    VersioneLetta versione;
 
     bool operator==(const RecRicevuta&) const = default;
 };
@@ -49,13 +59,15 @@ public:
     // A receipt of the year that holds the number, compared as a number ("057" is 57), whatever
     // its member or section; nothing when the number is free in that year.
     std::optional<RecRicevuta> conNumero(const QString& numero, const QString& anno) const;
-    // A member's receipts, newest first: year and number in the textual order of their columns.
+    // A member's receipts, newest first: year and number in the textual order of their
+    // columns (then the section, for a number used in two).
     QList<RecRicevuta> elencoSocio(int idsocio) const;
 
     // A new row with every column.
     void inserisci(const RecRicevuta& r) const;
     // Rewrites amounts, NumSoci, AssevVolume, VCUnico, Altro, FlagVariato and Dataricev of the
-    // row found by member, number, year and section; false when no row matches.
+    // row found by member, number, year and section, when it is still at the version `r` was
+    // read at; false when no row matches (gone, or changed by another workstation since).
     bool aggiorna(const RecRicevuta& r) const;
     // Deletes the receipt matched by member, number, year and date; the rows deleted.
     int elimina(int idsocio, const QString& numero, const QString& anno, const QDate& data) const;
@@ -83,9 +95,10 @@ public:
     // The receipts of the year, every column of the row followed by the member's NomeCognome,
     // Ditta, CodFisc and PIva (which thus come last, after any same-named receipt column),
     // read as it goes unless `scorrevole` (a grid moving back and forth among the rows).
+    // Receipts equal in the order come by member, number and section.
     QSqlQuery elencoAnno(const QString& anno, Ordine ordine, bool scorrevole = false) const;
-    // The statement text of that list, the year as the parameter :panno: what the command-line
-    // tool runs as the measure to compare with.
+    // The statement text of that list on a workstation's own file, the year as the parameter
+    // :panno: what the command-line tool runs as the measure to compare with.
     static QString testoElencoAnno(Ordine ordine);
 
     // The receipts of the year that carry a visa or attestation fee, summed by member (with the
@@ -99,6 +112,13 @@ public:
         qint64 TotSoci = 0;
     };
     std::vector<SommeVisti> sommeVisti(const QString& anno) const;
+
+    // Where the database numbers the receipts (a database the workstations share): the next
+    // number of the year, its highest number + 1 (numbers of up to nine digits, leading zeros
+    // and spaces aside; other text is no number). Read inside the saving transaction, whose
+    // write lock keeps other workstations out, it is free until the commit. Nothing on a
+    // workstation's own file: its numbers come from the workstation's counter.
+    std::optional<qint64> numeroSuccessivo(const QString& anno) const;
 
 private:
     QSqlDatabase m_db;

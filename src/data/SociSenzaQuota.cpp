@@ -1,5 +1,7 @@
 #include "SociSenzaQuota.h"
 
+#include "Dialetto.h"
+#include "OrdineTesti.h"
 #include "Parametri.h"
 #include "Sql.h"
 
@@ -24,7 +26,7 @@ std::vector<Riga> Elenco(const QSqlDatabase& db, const Filtri& f)
     const QString precedente =
         f.ancheAnnoPrecedente
             ? u"((s.DataAdesione IS NULL OR s.DataAdesione<:inizio) AND "_s + senzaPrec + u')'
-            : u"0"_s;
+            : u"false"_s;
     QString dove = u"s.FlagAttivo=1 AND s.TipoSocio BETWEEN 1 AND 4"_s;
     if (f.tipoSocio >= 1 && f.tipoSocio <= 4)
         dove += u" AND s.TipoSocio=:tipo"_s;
@@ -35,16 +37,20 @@ std::vector<Riga> Elenco(const QSqlDatabase& db, const Filtri& f)
     if (f.aData.isValid())
         dove += u" AND s.DataAdesione<=:adata"_s;
 
+    // Names in the order of their columns, empty ones first, as SQLite orders them.
+    const auto nome = [&db](const QString& colonna) {
+        return Dialetto::ordine(db, OrdineTesti::ChiaveNocase(db, colonna));
+    };
     QString ordine;
     switch (f.ordine) {
     case Ordine::Codice:
         ordine = u"b.IDSocio"_s;
         break;
     case Ordine::Ditta:
-        ordine = u"b.Ditta, b.IDSocio"_s;
+        ordine = nome(u"b.Ditta"_s) + u", b.IDSocio"_s;
         break;
     case Ordine::Comune:
-        ordine = u"b.Comune, b.Ditta, b.IDSocio"_s;
+        ordine = nome(u"b.Comune"_s) + u", "_s + nome(u"b.Ditta"_s) + u", b.IDSocio"_s;
         break;
     }
 
@@ -102,10 +108,14 @@ QStringList Comuni(const QSqlDatabase& db)
 {
     // Grouped on the column's collation: one row per town whatever the letter case of each
     // member's, shown as its first spelling in binary order ("Cesena" before "cesena").
+    const QString primo = u"min("_s + Dialetto::binario(db, u"Comune"_s) + u')';
     QSqlQuery q =
-        Sql::esegui(db, u"SELECT min(Comune COLLATE BINARY) FROM soci WHERE "
-                        u"FlagAttivo=1 AND TipoSocio BETWEEN 1 AND 4 AND trim(Comune)<>'' "
-                        u"GROUP BY Comune ORDER BY 1 COLLATE NOCASE"_s);
+        Sql::esegui(db, u"SELECT "_s + primo +
+                            u" FROM soci WHERE "
+                            u"FlagAttivo=1 AND TipoSocio BETWEEN 1 AND 4 AND trim(Comune)<>'' "
+                            u"GROUP BY Comune ORDER BY "_s +
+                            (Dialetto::suServer(db) ? OrdineTesti::ChiaveNocase(db, primo)
+                                                    : u"1 COLLATE NOCASE"_s));
     QStringList comuni;
     while (q.next())
         comuni << q.value(0).toString();

@@ -8,8 +8,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 // `rowid` is SQLite's own row number, a column of the server's table: the table has no key
 // of its own to name a row by.
-const QString kVerbale = u"select rowid as riga, * from visticonf where idsocio=:CodSocio "
-                         u"and anno=:annoSoc and idsezione=:idsezione order by rowid"_s;
+// `%1`: the row's version (Dialetto::versioneRiga), taken out of the record it gives.
+const QString kVerbale = u"select rowid as riga, %1 as versione, * from visticonf where "
+                         u"idsocio=:CodSocio and anno=:annoSoc and idsezione=:idsezione "
+                         u"order by rowid"_s;
+const QString kVersione = u"select %1 from visticonf where rowid=:riga"_s;
 const QString kInserisciVerbale =
     u"insert into visticonf (idsocio, anno, idsezione, Contr_stampato) "
     u"values (:idsocio, :anno, :idsezione, 0)"_s;
@@ -56,14 +59,19 @@ const QStringList& VistiDb::colonne()
 }
 
 std::optional<QSqlRecord> VistiDb::verbale(const QString& idsocio, const QString& anno,
-                                           const QString& sezione) const
+                                           const QString& sezione, QString* versione) const
 {
     QSqlQuery q =
-        Sql::esegui(m_db, kVerbale,
+        Sql::esegui(m_db, kVerbale.arg(Dialetto::versioneRiga(m_db)),
                     {{u":CodSocio"_s, idsocio}, {u":annoSoc"_s, anno}, {u":idsezione"_s, sezione}});
     if (!q.next())
         return std::nullopt;
-    return q.record();
+    QSqlRecord r = q.record();
+    const int i = r.indexOf(u"versione"_s);
+    if (versione)
+        *versione = r.value(i).toString();
+    r.remove(i);
+    return r;
 }
 
 qint64 VistiDb::inserisciVerbale(qint64 idsocio, const QString& anno, const QString& sezione) const
@@ -74,18 +82,41 @@ qint64 VistiDb::inserisciVerbale(qint64 idsocio, const QString& anno, const QStr
     return Dialetto::rigaInserita(q);
 }
 
-void VistiDb::aggiorna(qint64 riga, const QList<std::pair<QString, QVariant>>& valori) const
+namespace {
+// The update of the named columns of a row, at a version when one is given; the rows written.
+int scrivi(const QSqlDatabase& db, qint64 riga, const QList<std::pair<QString, QVariant>>& valori,
+           const std::optional<QString>& versione)
 {
     QStringList assegna;
     for (const auto& v : valori)
         assegna << colonna(v.first) + u"=?"_s;
-    QSqlQuery q = Sql::prepara(m_db, u"update visticonf set "_s + assegna.join(u", "_s) +
-                                         u" where rowid=?"_s);
+    QSqlQuery q = Sql::prepara(
+        db, u"update visticonf set "_s + assegna.join(u", "_s) + u" where rowid=?"_s +
+                (versione ? u" and "_s + Dialetto::versioneRiga(db) + u" = ?"_s : QString()));
     int n = 0;
     for (const auto& v : valori)
         q.bindValue(n++, v.second);
-    q.bindValue(n, riga);
+    q.bindValue(n++, riga);
+    if (versione)
+        q.bindValue(n, *versione);
     Sql::esegui(q);
+    return q.numRowsAffected();
+}
+} // namespace
+
+void VistiDb::aggiorna(qint64 riga, const QList<std::pair<QString, QVariant>>& valori) const
+{
+    scrivi(m_db, riga, valori, std::nullopt);
+}
+
+std::optional<QString> VistiDb::aggiorna(qint64 riga,
+                                         const QList<std::pair<QString, QVariant>>& valori,
+                                         const std::optional<QString>& versione) const
+{
+    if (scrivi(m_db, riga, valori, versione) == 0)
+        return std::nullopt;
+    return Sql::valore(m_db, kVersione.arg(Dialetto::versioneRiga(m_db)), {{u":riga"_s, riga}})
+        .toString();
 }
 
 std::optional<VistiDb::Contratto> VistiDb::contratto(const QString& idsocio,

@@ -26,13 +26,19 @@ public:
     static const QStringList& colonne();
 
     // The first row (by row number) of the member, year and section: every column, and its
-    // row number as `riga`. The member code is bound as given.
+    // row number as `riga`; its version (Dialetto::versioneRiga) in `versione` when asked.
+    // The member code is bound as given.
     std::optional<QSqlRecord> verbale(const QString& idsocio, const QString& anno,
-                                      const QString& sezione) const;
+                                      const QString& sezione, QString* versione = nullptr) const;
     // A new row of minutes, not a contract (Contr_stampato 0); its row number.
     qint64 inserisciVerbale(qint64 idsocio, const QString& anno, const QString& sezione) const;
     // Writes the given columns of the row.
     void aggiorna(qint64 riga, const QList<std::pair<QString, QVariant>>& valori) const;
+    // The same when the row is still at `versione` (read with it; nothing for a row just
+    // appended): its new version; nothing, writing nothing, when it is gone or another
+    // workstation changed it since.
+    std::optional<QString> aggiorna(qint64 riga, const QList<std::pair<QString, QVariant>>& valori,
+                                    const std::optional<QString>& versione) const;
 
     struct Contratto
     {

@@ -28,6 +28,10 @@ inline const QString MsgNumeroUsato = QStringLiteral(
     "verificare il numero e riprovare... ");
 inline const QString MsgRicevutaSparita =
     QStringLiteral("La ricevuta non è più presente in archivio: nessuna modifica è stata salvata.");
+// Where the database numbers the receipts, its next number of the year is too long.
+inline const QString MsgNumeriEsauriti = QStringLiteral(
+    "Le ricevute dell'anno sono arrivate al numero 999999: il numero successivo non sta nelle "
+    "sei cifre del numero ricevuta. Scrivere a mano il numero della nuova ricevuta.");
 
 // The notes are printed, never stored: at most this many lines.
 inline constexpr int RigheNoteMassime = 8;

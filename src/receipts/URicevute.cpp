@@ -478,6 +478,7 @@ void TFRicevute::AzzeraRicevuta()
     ImpostaSolaLettura(m_altro);
     m_numero->clear();
     m_data->setData(QDate::currentDate());
+    m_versione = {};
 }
 
 bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
@@ -514,7 +515,26 @@ bool TFRicevute::CaricaRicevuta(const RecRicevuta& riga)
     EdAltroChange();
     ScriviCampo(m_numero, riga.NumRicev);
     m_data->setData(riga.Dataricev);
+    m_versione = riga.versione;
     RicalcolaTotali();
+    return true;
+}
+
+bool TFRicevute::ricarica()
+{
+    const auto riga =
+        ArchivioRicevute::cerca(m_dm.soci(), CodSocio, Numero(), m_dati.AnnoSoc, m_dati.CodSez);
+    if (!riga)
+        return false;
+    // The notes are not stored: they stay as typed.
+    const QString note = m_note->toPlainText();
+    AzzeraRicevuta();
+    CaricaRicevuta(*riga);
+    {
+        const QSignalBlocker b(m_note);
+        m_note->setPlainText(note);
+    }
+    m_iniziale = statoModificabile();
     return true;
 }
 
@@ -548,16 +568,23 @@ bool TFRicevute::SalvaRicevuta()
     r.Anno = m_dati.AnnoSoc;
     r.IDSezione = m_dati.CodSez;
     ScriviVoci(r, v, m_data->data());
+    if (!NuovaRic)
+        r.versione = m_versione;
     // The counter is on disk before the row is committed: a crash later (the preview open,
     // a kill) cannot leave it behind a saved number.
     QString erroreContatore;
     const auto contatore = [&] {
         return ContatoreRicevute::scrivi(m_impostazioni, numero.toInt(), &erroreContatore);
     };
+    const bool numerata = NuovaRic && m_numeriDalDatabase && numero == m_numeroProposto;
     ArchivioRicevute::EsitoSalvataggio esito;
     try {
-        esito = ArchivioRicevute::salva(m_dm.soci(), r, NuovaRic,
-                                        NuovaRic ? std::function<bool()>(contatore) : nullptr);
+        if (numerata)
+            esito = ArchivioRicevute::salvaNumerata(m_dm.soci(), r);
+        else
+            esito = ArchivioRicevute::salva(
+                m_dm.soci(), r, NuovaRic,
+                NuovaRic && !m_numeriDalDatabase ? std::function<bool()>(contatore) : nullptr);
     } catch (const ErroreDb& e) {
         // Nothing was stored: the editor stays open with what was typed.
         m_dialoghi.errore(e.testo());
@@ -566,6 +593,11 @@ bool TFRicevute::SalvaRicevuta()
     switch (esito) {
     case ArchivioRicevute::EsitoSalvataggio::Salvata:
         Salvata = true;
+        if (r.NumRicev != numero) {
+            // The print and the list show the number the receipt was saved with.
+            ScriviCampo(m_numero, r.NumRicev);
+            m_dialoghi.messaggio(MsgAltroNumero(numero, r.NumRicev));
+        }
         break;
     case ArchivioRicevute::EsitoSalvataggio::NumeroUsato:
         m_dialoghi.messaggio(MsgNumeroUsato);
@@ -573,6 +605,24 @@ bool TFRicevute::SalvaRicevuta()
     case ArchivioRicevute::EsitoSalvataggio::Sparita:
         m_dialoghi.errore(MsgRicevutaSparita);
         break;
+    case ArchivioRicevute::EsitoSalvataggio::Modificata:
+        // The editor stays open on the receipt as it is now stored.
+        m_dialoghi.avviso(Sql::MessaggioModificato);
+        try {
+            if (ricarica())
+                return false;
+        } catch (const ErroreDb& e) {
+            m_dialoghi.errore(e.testo());
+            break;
+        }
+        m_dialoghi.errore(MsgRicevutaSparita);
+        break;
+    case ArchivioRicevute::EsitoSalvataggio::NumeriEsauriti:
+        // Nothing was stored; the clerk types a number.
+        m_dialoghi.messaggio(u"La ricevuta non è stata salvata.\n"_s + MsgNumeriEsauriti);
+        ScriviCampo(m_numero, QString());
+        m_numeroProposto.clear();
+        return false;
     case ArchivioRicevute::EsitoSalvataggio::Annullata:
         // Nothing was stored; the editor stays open.
         m_dialoghi.errore(erroreContatore + u"\nLa ricevuta non è stata salvata."_s);
@@ -617,9 +667,11 @@ void TFRicevute::BtnStampaRicClick()
         StampaRicevuta();
 }
 
-void TFRicevute::ImpostaNumero(const QString& numero)
+void TFRicevute::ImpostaNumero(const QString& numero, bool dalDatabase)
 {
     m_numero->setText(numero);
+    m_numeriDalDatabase = dalDatabase;
+    m_numeroProposto = dalDatabase ? numero : QString();
 }
 
 QString TFRicevute::Numero() const

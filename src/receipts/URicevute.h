@@ -53,8 +53,11 @@ public:
     Importo ImportoVisto();
     Importo ImportoAsseverazione();
 
-    // What the openers set before showing the editor.
-    void ImpostaNumero(const QString& numero);
+    // What the openers set before showing the editor. A number the database proposed
+    // (`dalDatabase`, ArchivioRicevute::numeroSuccessivo) is taken again at the save, unless
+    // the clerk changes it: another workstation may have saved it meanwhile; the workstation's
+    // counter is then left alone.
+    void ImpostaNumero(const QString& numero, bool dalDatabase = false);
     QString Numero() const;
     void ImpostaData(const QString& cifre);
     void ImpostaQuotaAss(bool spuntata);
@@ -68,6 +71,12 @@ public:
         QStringLiteral(" Questa funzionalità non è più supportata, contattare l'assistenza!");
     static inline const QString MsgErroreStampa =
         QStringLiteral("Errore in fase di reperimento dati per la stampa della ricevuta...");
+    static QString MsgAltroNumero(const QString& proposto, const QString& salvato)
+    {
+        return QStringLiteral("La ricevuta è stata salvata con il numero %1: il numero %2 è "
+                              "stato dato nel frattempo a una ricevuta di un'altra postazione.")
+            .arg(salvato, proposto);
+    }
 
     // Esc and the close box: asks to save unsaved changes first.
     void reject() override;
@@ -97,6 +106,9 @@ private:
     bool importiLeggibili() const;
     // What the clerk can change, to tell whether something changed since the editor opened.
     QStringList statoModificabile() const;
+    // The stored receipt again, after a save refused because another workstation changed
+    // it: false when it is gone.
+    bool ricarica();
 
     TDMSoci& m_dm;
     Dialoghi& m_dialoghi;
@@ -128,4 +140,7 @@ private:
     CampoData* m_data;
     QPushButton* m_btnStampa;
     QStringList m_iniziale;
+    VersioneLetta m_versione; // of the receipt loaded
+    bool m_numeriDalDatabase = false;
+    QString m_numeroProposto; // by the database
 };

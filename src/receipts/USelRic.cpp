@@ -159,14 +159,29 @@ void TFSelRic::copiaNelEditor()
     m_editor->TipoSocio = TipoSocio;
 }
 
-QString TFSelRic::numeroProposto()
+void TFSelRic::proponiNumero()
 {
+    std::optional<qint64> dalDatabase;
+    if (!eseguiConErrori([&] {
+            dalDatabase = ArchivioRicevute::numeroSuccessivo(m_dm.soci(), m_dati.AnnoSoc);
+        })) {
+        m_editor->ImpostaNumero(QString(), false);
+        return;
+    }
+    if (dalDatabase) {
+        const bool sta = *dalDatabase <= ContatoreRicevute::Massimo;
+        if (!sta)
+            m_dialoghi.messaggio(MsgNumeriEsauriti);
+        m_editor->ImpostaNumero(sta ? QString::number(*dalDatabase) : QString(), true);
+        return;
+    }
     const int contatore = std::max(ContatoreRicevute::leggi(m_impostazioni), 0);
     if (contatore >= ContatoreRicevute::Massimo) {
         m_dialoghi.messaggio(MsgContatoreEsaurito);
-        return QString();
+        m_editor->ImpostaNumero(QString());
+        return;
     }
-    return QString::number(contatore + 1);
+    m_editor->ImpostaNumero(QString::number(contatore + 1));
 }
 
 void TFSelRic::NuovaRicevuta(const QString& preset)
@@ -174,7 +189,7 @@ void TFSelRic::NuovaRicevuta(const QString& preset)
     if (!m_elencoAperto && !eseguiConErrori([this] { apriElenco(); }))
         return;
     TFRicevute& ed = *m_editor;
-    ed.ImpostaNumero(numeroProposto());
+    proponiNumero();
     ed.ImpostaData(TestoDaData(QDate::currentDate()));
     ed.setWindowTitle(u"Ricevuta per "_s + RagSocSocio);
     ed.NuovaRic = true;
@@ -192,7 +207,7 @@ void TFSelRic::BtnNuovaRicClick()
 {
     TFRicevute& ed = *m_editor;
     ed.AzzeraRicevuta();
-    ed.ImpostaNumero(numeroProposto());
+    proponiNumero();
     ed.ImpostaData(TestoDaData(QDate::currentDate()));
     ed.Salvata = false;
     ed.NuovaRic = true;

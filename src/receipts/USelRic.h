@@ -68,8 +68,10 @@ protected:
 private:
     void apriElenco();
     void copiaNelEditor();
-    // The counter + 1, or empty (after telling the user) when it would not fit six digits.
-    QString numeroProposto();
+    // The number proposed to the editor: the database's next number of the year where the
+    // database numbers the receipts, else the counter + 1; empty (after telling the user)
+    // when it would not fit six digits or could not be read.
+    void proponiNumero();
     bool eseguiConErrori(const std::function<void()>& azione);
 
     TDMSoci& m_dm;

@@ -55,7 +55,9 @@ EsitoRegistrazione RegistraStampaContratto(const QSqlDatabase& db, const QString
                                            const QString& annoSoc, const QString& codSez,
                                            const QDate& oggi)
 {
-    Transazione t(db);
+    // Under the write lock: two workstations printing the same member's contract at once
+    // decide one after the other, on what the first wrote.
+    Transazione t(db, Transazione::Modo::Scrittura);
     const auto riga = CercaContratto(db, codSocio, codSez);
     bool aggiorna = false;
     bool inserisci = false;

@@ -94,7 +94,7 @@ void TFVerbale::FormShow()
 
     std::optional<VerbaleValori> riga;
     try {
-        riga = LeggiVerbale(m_dm.soci(), chiave());
+        riga = LeggiVerbale(m_dm.soci(), chiave(), &m_versione);
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());
     }
@@ -156,10 +156,21 @@ bool TFVerbale::ControllaVerbale()
     return !righe.isEmpty();
 }
 
+void TFVerbale::Ricarica()
+{
+    m_stato = StatoVerbale();
+    FormShow();
+}
+
 bool TFVerbale::SalvaVerbale()
 {
     try {
-        ::SalvaVerbale(m_dm.soci(), chiave(), m_stato.valori());
+        if (::SalvaVerbale(m_dm.soci(), chiave(), m_stato.valori(), m_versione) ==
+            EsitoVerbale::Modificato) {
+            m_dialoghi.avviso(Sql::MessaggioModificato);
+            Ricarica();
+            return false;
+        }
         m_salvati = m_stato.valori();
         return true;
     } catch (const ErroreDb& e) {

@@ -47,7 +47,8 @@ public:
 
     // Fills the error box with the check's outcome; true when errors were found.
     bool ControllaVerbale();
-    // Writes the minutes into the row; false (after the error box) when it failed.
+    // Writes the minutes into the row; false (after the error box) when it failed. Refused
+    // when another workstation changed the row since it was read: the row is read again.
     bool SalvaVerbale();
     // True when the minutes differ from what was loaded or last saved.
     bool Modificato() const;
@@ -77,6 +78,8 @@ private:
     void caricaRiga(const VerbaleValori& riga);
 
     void FormShow();
+    // The row as the database holds it now, in place of what the window shows.
+    void Ricarica();
     void btnsalvaClick();
     void btnstampaClick(bool pdf);
     void BtnSSClick();
@@ -96,6 +99,7 @@ private:
     bool m_rispecchia = false; // true while the controls are being set from the state
     StatoVerbale m_stato;
     VerbaleValori m_salvati;
+    VersioneVerbale m_versione; // of the row read or last saved
 
     QLabel* lblDeleg = nullptr;
     QLabel* lblDittaDidascalia = nullptr;

@@ -52,9 +52,10 @@ QString nome(const char16_t* n)
     return QString::fromUtf16(n);
 }
 
-std::optional<QSqlRecord> CercaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
+std::optional<QSqlRecord> CercaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k,
+                                       QString* versione = nullptr)
 {
-    return VistiDb(db).verbale(k.codSocio.trimmed(), k.annoSoc, k.codSez);
+    return VistiDb(db).verbale(k.codSocio.trimmed(), k.annoSoc, k.codSez, versione);
 }
 
 // A stored date in the digits of a date field.
@@ -114,9 +115,13 @@ std::span<const CasellaVerbale> CaselleVerbale()
     return kCaselle;
 }
 
-std::optional<VerbaleValori> LeggiVerbale(const QSqlDatabase& db, const ChiaveVerbale& k)
+std::optional<VerbaleValori> LeggiVerbale(const QSqlDatabase& db, const ChiaveVerbale& k,
+                                          VersioneVerbale* versione)
 {
-    const auto riga = CercaVerbale(db, k);
+    QString letta;
+    const auto riga = CercaVerbale(db, k, &letta);
+    if (versione)
+        *versione = riga ? VersioneVerbale(letta) : std::nullopt;
     if (!riga)
         return std::nullopt;
     const QSqlRecord& r = *riga;
@@ -136,7 +141,8 @@ std::optional<VerbaleValori> LeggiVerbale(const QSqlDatabase& db, const ChiaveVe
     return v;
 }
 
-void SalvaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k, const VerbaleValori& v)
+EsitoVerbale SalvaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k, const VerbaleValori& v,
+                          VersioneVerbale& versione)
 {
     // Every date is converted before anything is written.
     QList<std::pair<QString, QVariant>> valori;
@@ -144,12 +150,17 @@ void SalvaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k, const VerbaleV
         valori.append({nome(c.nome), DataPerDb(v.*c.campo)});
     const QVariant dataStampa = DataPerDb(v.DataStampa);
 
-    Transazione t(db);
+    // Under the write lock: a row that another workstation appends between the look-up and
+    // the insert would make two rows of one minutes.
+    Transazione t(db, Transazione::Modo::Scrittura);
     const VistiDb visti(db);
     const auto trovata = CercaVerbale(db, k);
-    const qint64 riga = trovata ? trovata->value(u"riga"_s).toLongLong()
-                                : visti.inserisciVerbale(CodiceSocioIntero(k.codSocio),
-                                                         k.annoSoc, k.codSez);
+    // A row read as missing that is there now was made by another workstation meanwhile.
+    if (trovata && !versione)
+        return EsitoVerbale::Modificato;
+    const qint64 riga =
+        trovata ? trovata->value(u"riga"_s).toLongLong()
+                : visti.inserisciVerbale(CodiceSocioIntero(k.codSocio), k.annoSoc, k.codSez);
     for (const auto& c : kTesti)
         valori.append({nome(c.nome), v.*c.campo});
     for (const auto& c : kScelte)
@@ -161,6 +172,10 @@ void SalvaVerbale(const QSqlDatabase& db, const ChiaveVerbale& k, const VerbaleV
         valori.append({u"DataStampa"_s, dataStampa});
     valori.append({u"flagvariato"_s, 1});
 
-    visti.aggiorna(riga, valori);
+    const auto nuova = visti.aggiorna(riga, valori, trovata ? versione : std::nullopt);
+    if (!nuova)
+        return EsitoVerbale::Modificato;
     t.commit();
+    versione = nuova;
+    return EsitoVerbale::Salvato;
 }

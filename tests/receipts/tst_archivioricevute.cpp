@@ -1,10 +1,13 @@
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/Dialetto.h"
 #include "data/Sql.h"
 #include "receipts/ArchivioRicevute.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QTest>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,28 +32,28 @@ int conta(const QSqlDatabase& db)
     return Sql::valore(db, u"select count(*) from ricevute"_s).toInt();
 }
 
-// A second connection to the same file, as another copy of the program would hold, that
-// does not wait for a lock.
+// Another workstation on the same database (on SQLite another copy of the program on the
+// same file), whose writes wait for a lock only briefly.
 struct AltraCopia
 {
+    TDMSoci dm;
     QSqlDatabase db;
-    explicit AltraCopia(const QSqlDatabase& prima)
+    explicit AltraCopia(const QString& cartella) : dm(cartella)
     {
-        db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"altracopia"_s);
-        db.setDatabaseName(prima.databaseName());
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
-        db.open();
+        if (dm.apriSoci())
+            db = dm.soci();
+        if (db.isValid())
+            Dialetto::attendiBlocchi(db, 100);
     }
-    ~AltraCopia()
-    {
-        db.close();
-        db = {};
-        QSqlDatabase::removeDatabase(u"altracopia"_s);
-    }
+    // Whether it could begin writing, as every save does.
     bool scrive()
     {
-        QSqlQuery q(db);
-        return q.exec(u"insert into ricevute (idsocio, NumRicev, Anno) values (9, '99', '2026')"_s);
+        try {
+            Transazione t(db, Transazione::Modo::Scrittura);
+            return true;
+        } catch (const ErroreDb&) {
+            return false;
+        }
     }
 };
 } // namespace
@@ -163,8 +166,8 @@ private slots:
             ArchivioRicevute::inserisci(db, prima);
         const RecRicevuta dopo = ricevuta(7, u"5"_s, u"999,00"_s);
 
-        AltraCopia altra(db);
-        QVERIFY2(altra.db.isOpen(), qPrintable(altra.db.lastError().text()));
+        AltraCopia altra(p.cartella());
+        QVERIFY(altra.db.isOpen());
         bool visto = false, vistaFuori = true, scritto = true;
         const Esito e = ArchivioRicevute::salva(db, dopo, nuova, [&] {
             visto = ArchivioRicevute::cerca(db, 7, u"5"_s, u"2026"_s, u"RM01"_s) == dopo;
@@ -192,9 +195,17 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         const QSqlDatabase db = p.db();
-        Sql::eseguiDiretto(db, u"create trigger guasto before insert on ricevute when "
-                               u"new.NumRicev='13' begin select raise(abort, 'guasto simulato'); "
-                               u"end"_s);
+        if (PostazioneTest::suServer()) {
+            Sql::eseguiDiretto(db, u"create function guasto() returns trigger language plpgsql "
+                                   u"as $$ begin if new.NumRicev = '13' then raise exception "
+                                   u"'guasto simulato'; end if; return new; end $$"_s);
+            Sql::eseguiDiretto(db, u"create trigger guasto before insert on ricevute for each "
+                                   u"row execute function guasto()"_s);
+        } else {
+            Sql::eseguiDiretto(db, u"create trigger guasto before insert on ricevute when "
+                                   u"new.NumRicev='13' begin select raise(abort, "
+                                   u"'guasto simulato'); end"_s);
+        }
         ArchivioRicevute::inserisci(db, ricevuta(7, u"5"_s));
         QVERIFY_THROWS_EXCEPTION(ErroreDb, ArchivioRicevute::salva(db, ricevuta(7, u"13"_s), true));
         bool lanciato = false;
@@ -209,6 +220,125 @@ private slots:
                 ricevuta(7, u"5"_s));
         QCOMPARE(int(ArchivioRicevute::salva(db, ricevuta(7, u"14"_s), true)), int(Esito::Salvata));
         QCOMPARE(conta(db), 2);
+    }
+
+    // A receipt changed by another workstation after it was read is not overwritten: the
+    // save is refused and the row keeps the other's change. Read again, it saves. On a
+    // workstation's own file no other workstation writes: the later save stands.
+    void modificataDaUnAltraPostazione()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        ArchivioRicevute::inserisci(p.db(), ricevuta(7, u"5"_s));
+        AltraCopia altra(p.cartella());
+        QVERIFY(altra.db.isOpen());
+        const auto cerca = [](const QSqlDatabase& db) {
+            return *ArchivioRicevute::cerca(db, 7, u"5"_s, u"2026"_s, u"RM01"_s);
+        };
+
+        RecRicevuta mia = cerca(p.db());
+        RecRicevuta sua = cerca(altra.db);
+        sua.quotasupp = *Importo::daTesto(u"50,00"_s);
+        QCOMPARE(int(ArchivioRicevute::salva(altra.db, sua, false)), int(Esito::Salvata));
+
+        mia.quotastraord = *Importo::daTesto(u"20,00"_s);
+        if (PostazioneTest::suServer()) {
+            QCOMPARE(int(ArchivioRicevute::salva(p.db(), mia, false)), int(Esito::Modificata));
+            QVERIFY(cerca(p.db()) == sua);
+            // Changed twice: the version of the first change is stale as well.
+            sua = cerca(altra.db);
+            QCOMPARE(int(ArchivioRicevute::salva(altra.db, sua, false)), int(Esito::Salvata));
+            QCOMPARE(int(ArchivioRicevute::salva(altra.db, sua, false)), int(Esito::Modificata));
+            mia = cerca(p.db());
+            mia.quotastraord = *Importo::daTesto(u"20,00"_s);
+        }
+        QCOMPARE(int(ArchivioRicevute::salva(p.db(), mia, false)), int(Esito::Salvata));
+        QVERIFY(cerca(altra.db) == mia);
+        QCOMPARE(conta(p.db()), 1);
+    }
+
+    // Where the database numbers the receipts, the year's next number is its highest + 1,
+    // numbers read as numbers; taken at the save, it skips what another workstation saved
+    // after the proposal. A workstation's own file has no such number: its counter gives it.
+    void numeroDelDatabase()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QSqlDatabase db = p.db();
+        if (!PostazioneTest::suServer()) {
+            QVERIFY(!ArchivioRicevute::numeroSuccessivo(db, u"2026"_s));
+            return;
+        }
+        QCOMPARE(ArchivioRicevute::numeroSuccessivo(db, u"2026"_s).value_or(-1), qint64(1));
+        for (const QString& n :
+             {u"9"_s, u"0012"_s, u" 7 "_s, u"abc"_s, u"1x5"_s, u""_s, u"1234567890"_s})
+            ArchivioRicevute::inserisci(db, ricevuta(8, n));
+        RecRicevuta altroAnno = ricevuta(8, u"500"_s);
+        altroAnno.Anno = u"2025"_s;
+        ArchivioRicevute::inserisci(db, altroAnno);
+        QCOMPARE(ArchivioRicevute::numeroSuccessivo(db, u"2026"_s).value_or(-1), qint64(13));
+        QCOMPARE(ArchivioRicevute::numeroSuccessivo(db, u"2025"_s).value_or(-1), qint64(501));
+
+        AltraCopia altra(p.cartella());
+        QVERIFY(altra.db.isOpen());
+        RecRicevuta mia = ricevuta(7, u"13"_s);
+        RecRicevuta sua = ricevuta(9, u"13"_s);
+        QCOMPARE(int(ArchivioRicevute::salvaNumerata(altra.db, sua)), int(Esito::Salvata));
+        QCOMPARE(sua.NumRicev, u"13"_s);
+        QCOMPARE(int(ArchivioRicevute::salvaNumerata(db, mia)), int(Esito::Salvata));
+        QCOMPARE(mia.NumRicev, u"14"_s);
+        QVERIFY(ArchivioRicevute::cerca(db, 7, u"14"_s, u"2026"_s, u"RM01"_s) == mia);
+
+        // Refused at the last step: nothing stored, the proposal given back.
+        RecRicevuta annullata = ricevuta(7, u"99"_s);
+        QCOMPARE(int(ArchivioRicevute::salvaNumerata(db, annullata, [] { return false; })),
+                 int(Esito::Annullata));
+        QCOMPARE(annullata.NumRicev, u"99"_s);
+        QCOMPARE(ArchivioRicevute::numeroSuccessivo(db, u"2026"_s).value_or(-1), qint64(15));
+
+        // Past six digits nothing is stored.
+        ArchivioRicevute::inserisci(db, ricevuta(8, u"999999"_s));
+        RecRicevuta oltre = ricevuta(7, u"1"_s);
+        QCOMPARE(int(ArchivioRicevute::salvaNumerata(db, oltre)), int(Esito::NumeriEsauriti));
+        QCOMPARE(oltre.NumRicev, u"1"_s);
+        QCOMPARE(Sql::valore(db, u"select count(*) from ricevute where idsocio=7"_s).toInt(), 1);
+    }
+
+    // Two workstations saving new receipts at once never give one number twice in a year:
+    // every receipt is stored, numbered 1 to the count without gaps.
+    void numeriDaDuePostazioniInsieme()
+    {
+        if (!PostazioneTest::suServer())
+            QSKIP("su un file della postazione i numeri vengono dal contatore della postazione");
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        constexpr int kOgnuna = 60;
+        const auto salvaMolte = [cartella = p.cartella()](int socio, QStringList* errori) {
+            AltraCopia c(cartella);
+            Dialetto::attendiBlocchi(c.db, 30000);
+            for (int i = 0; i < kOgnuna; ++i) {
+                RecRicevuta r = ricevuta(socio, QString());
+                try {
+                    if (ArchivioRicevute::salvaNumerata(c.db, r) != Esito::Salvata)
+                        *errori << u"non salvata"_s;
+                } catch (const ErroreDb& e) {
+                    *errori << e.testo();
+                }
+            }
+        };
+        QStringList erroriA, erroriB;
+        std::thread a(salvaMolte, 7, &erroriA);
+        std::thread b(salvaMolte, 8, &erroriB);
+        a.join();
+        b.join();
+        QCOMPARE(erroriA + erroriB, QStringList());
+        QSqlQuery q = Sql::esegui(p.db(), u"select NumRicev from ricevute"_s);
+        QSet<int> numeri;
+        while (q.next())
+            numeri.insert(q.value(0).toInt());
+        QCOMPARE(conta(p.db()), 2 * kOgnuna);
+        QCOMPARE(numeri.size(), 2 * kOgnuna);
+        QCOMPARE(*std::max_element(numeri.begin(), numeri.end()), 2 * kOgnuna);
     }
 };
 CORVALESI_REGISTRA_TEST(TestArchivioRicevute)

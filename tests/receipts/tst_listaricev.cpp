@@ -52,11 +52,14 @@ private slots:
             u"SELECT RICEVUTE.*, Soci.NomeCognome, Soci.Ditta, Soci.CodFisc, Soci.PIva FROM "
             u"RICEVUTE INNER JOIN Soci ON RICEVUTE.idsocio = Soci.IDSocio WHERE anno=:panno "
             u"ORDER BY "_s;
+        // Receipts equal in the order chosen come by member, number and section.
+        const QString chiave = u"Ricevute.NumRicev, Ricevute.IDSezione"_s;
         QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::Codice),
-                 base + u"Ricevute.idSocio"_s);
-        QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::Ditta), base + u"Soci.Ditta"_s);
+                 base + u"Ricevute.idSocio, "_s + chiave);
+        QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::Ditta),
+                 base + u"Soci.Ditta, Ricevute.idSocio, "_s + chiave);
         QCOMPARE(RicevuteDb::testoElencoAnno(ListaRicev::Ordine::PartitaIva),
-                 base + u"Soci.PIva"_s);
+                 base + u"Soci.PIva, Ricevute.idSocio, "_s + chiave);
         const QStringList anni = ListaRicev::Anni(2026);
         QCOMPARE(anni.first(), u"2000"_s);
         QCOMPARE(anni.last(), u"2026"_s);
@@ -150,8 +153,8 @@ private slots:
                 socio(db, i, u"Ditta \"%1\""_s.arg((i * 37) % 301),
                       i % 4 ? u"0%1"_s.arg(i).rightJustified(11, u'0') : QString());
             for (int i = 0; i < 1200; ++i) {
-                RecRicevuta r = ricevuta(1 + i % 300, u"%1"_s.arg(i, 6, 10, QChar(u'0')),
-                                         u"2025"_s);
+                RecRicevuta r =
+                    ricevuta(1 + i % 300, u"%1"_s.arg(i, 6, 10, QChar(u'0')), u"2025"_s);
                 r.Altro = i % 9 ? QString() : u"Diritti\r\n\"urgenti\""_s;
                 ArchivioRicevute::inserisci(db, r);
             }
@@ -161,7 +164,8 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(ListaRicev::NomeFile);
         for (const QString& anno : {u"2025"_s, u"1999"_s}) {
-            const QString avvisoTesto = ListaRicev::Scrivi(file, ListaRicev::TestoExport(db, anno, o));
+            const QString avvisoTesto =
+                ListaRicev::Scrivi(file, ListaRicev::TestoExport(db, anno, o));
             QFile f1(file);
             QVERIFY(f1.open(QIODevice::ReadOnly));
             const QByteArray attesi = f1.readAll();

@@ -449,6 +449,57 @@ private slots:
         QVERIFY(r->VCUnico);
         QVERIFY(r->FlagVariato);
     }
+
+    // A receipt another workstation changed while the editor had it open: on a shared
+    // database the save is refused with its message, nothing is written or printed, and the
+    // editor stays open on the receipt as now stored, notes kept; saved again, it stands. On a
+    // workstation's own file nobody else writes: the save stands at once.
+    void modificataDaUnAltraPostazione()
+    {
+        Editor e;
+        e.ed.hide();
+        Sql::esegui(e.b.p.db(), u"insert into soci (IDSocio, Ditta, TipoSocio, FlagAttivo) "
+                                "values (7, 'Ferramenta Esempio S.n.c.', 2, 1)"_s);
+        e.b.aggiungi(7, u"40"_s, e.b.dati.AnnoSoc, QDate::currentDate());
+        const auto cerca = [&](const QSqlDatabase& db) {
+            return *ArchivioRicevute::cerca(db, 7, u"40"_s, e.b.dati.AnnoSoc, u"RM01"_s);
+        };
+        e.ed.NuovaRic = false;
+        e.ed.AzzeraRicevuta();
+        QVERIFY(e.ed.CaricaRicevuta(cerca(e.b.p.db())));
+        e.ed.show();
+
+        TDMSoci altra(e.b.p.cartella());
+        QVERIFY(altra.apriSoci());
+        RecRicevuta sua = cerca(altra.soci());
+        sua.quotasupp = eur(u"50,00"_s);
+        QCOMPARE(int(ArchivioRicevute::salva(altra.soci(), sua, false)),
+                 int(ArchivioRicevute::EsitoSalvataggio::Salvata));
+
+        e.c<QPlainTextEdit>("notericev")->setPlainText(u"Pagato in contanti"_s);
+        e.c<CampoImporto>("JvVECASt")->setText(u"4,00"_s);
+        e.c<QPushButton>("BtnStampaRic")->click();
+        if (PostazioneTest::suServer()) {
+            QCOMPARE(e.b.d.testi(u"avviso"_s), QStringList{Sql::MessaggioModificato});
+            QVERIFY(Sql::MessaggioModificato.startsWith(
+                u"Il record è stato modificato da un'altra postazione"_s));
+            QVERIFY(!e.ed.Salvata);
+            QVERIFY(e.ed.isVisible());
+            QVERIFY(e.b.d.documenti.isEmpty());
+            QVERIFY(cerca(e.b.p.db()) == sua);
+            QCOMPARE(e.importo("JvVECAS"), eur(u"50,00"_s));
+            QCOMPARE(e.importo("JvVECASt"), Importo());
+            QCOMPARE(e.ed.Note(), u"Pagato in contanti"_s);
+            e.c<CampoImporto>("JvVECASt")->setText(u"4,00"_s);
+            e.c<QPushButton>("BtnStampaRic")->click();
+        }
+        QVERIFY(e.ed.Salvata);
+        QVERIFY(!e.ed.isVisible());
+        QCOMPARE(e.b.d.documenti.size(), 1);
+        const RecRicevuta salvata = cerca(altra.soci());
+        QCOMPARE(salvata.quotastraord, eur(u"4,00"_s));
+        QCOMPARE(salvata.quotasupp, PostazioneTest::suServer() ? eur(u"50,00"_s) : Importo());
+    }
 };
 CORVALESI_REGISTRA_TEST(TestRicevute)
 #include "tst_ricevute.moc"

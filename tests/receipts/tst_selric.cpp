@@ -7,9 +7,9 @@
 #include "ui/CampoImporto.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -78,11 +78,15 @@ private slots:
             return ed.result();
         };
         s.b.d.mostraModale(s.sel);
-        QCOMPARE(numero, u"42"_s);
+        // A database the workstations share numbers the year's receipts itself, and leaves
+        // the workstation's counter alone.
+        const QString atteso = PostazioneTest::suServer() ? u"1"_s : u"42"_s;
+        QCOMPARE(numero, atteso);
         QCOMPARE(data, QDate::currentDate().toString(u"ddMMyyyy"_s));
         QVERIFY(!qa);
-        QCOMPARE(s.numeri(), QStringList{u"42"_s});
-        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 42);
+        QCOMPARE(s.numeri(), QStringList{atteso});
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()),
+                 PostazioneTest::suServer() ? 41 : 42);
         QCOMPARE(s.sel.editor().windowTitle(), u"Ricevuta per Ferramenta Esempio S.n.c."_s);
     }
 
@@ -103,6 +107,8 @@ private slots:
 
     void contatoreSegueIlNumeroSalvato()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("il contatore della postazione numera le ricevute solo su un file SQLite");
         Selezione s;
         s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
         ContatoreRicevute::scrivi(s.b.p.impostazioni(), 120);
@@ -138,6 +144,8 @@ private slots:
     }
     void contatoreEsaurito()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("il contatore della postazione numera le ricevute solo su un file SQLite");
         QFETCH(int, contatore);
         QFETCH(QString, proposto);
         Selezione s;
@@ -151,6 +159,8 @@ private slots:
 
     void contatoreSalvatoConLaRicevuta()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("il contatore della postazione numera le ricevute solo su un file SQLite");
         // The counter is on disk as soon as the receipt is, before its preview: a program
         // killed with the preview open does not propose the same number again.
         Selezione s;
@@ -169,6 +179,8 @@ private slots:
 
     void contatoreNonScrivibile()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("il contatore della postazione numera le ricevute solo su un file SQLite");
         Selezione s;
         ContatoreRicevute::scrivi(s.b.p.impostazioni(), 70);
         // Where the settings file should be written stands a folder: the write fails, as in
@@ -207,6 +219,8 @@ private slots:
 
     void dueCopieDelProgramma()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("su un database condiviso: dueStazioniSulServer");
         // A second copy on the same workstation: its own connection, the same counter.
         Selezione s;
         s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
@@ -231,10 +245,89 @@ private slots:
         s.sel.BtnNuovaRicClick();
         QCOMPARE(proposto, u"11"_s);
         QVERIFY(s.b.d.testi(u"messaggio"_s).contains(MsgNumeroUsato));
-        QCOMPARE(Sql::valore(s.b.p.db(),
-                             u"select count(*) from ricevute where NumRicev='11'"_s).toInt(),
-                 1);
+        QCOMPARE(
+            Sql::valore(s.b.p.db(), u"select count(*) from ricevute where NumRicev='11'"_s).toInt(),
+            1);
         QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 11);
+    }
+
+    // Two workstations on a shared database propose the same next number of the year; the
+    // first to save takes it, the other's save takes the next and says so, and the print
+    // shows the number saved. The workstations' counters are left alone.
+    void dueStazioniSulServer()
+    {
+        if (!PostazioneTest::suServer())
+            QSKIP("su un file SQLite: dueCopieDelProgramma");
+        Selezione s;
+        s.b.aggiungi(7, u"3"_s, s.b.dati.AnnoSoc, QDate::currentDate());
+        TDMSoci altro(s.b.p.cartella());
+        QVERIFY(altro.apriSoci());
+        TFSelRic sel2(altro, s.b.d, s.b.dati, s.b.p.impostazioni());
+        sel2.impostaSocio({8, u"Alimentari Due S.r.l."_s, 3});
+        ContatoreRicevute::scrivi(s.b.p.impostazioni(), 10);
+
+        QString proposto, secondo;
+        int aperture = 0;
+        s.sulEditor = [&](TFRicevute& ed) {
+            if (aperture++ == 0) {
+                proposto = ed.Numero();
+                sel2.NuovaRicevuta(QString());
+                secondo = sel2.editor().Numero();
+            }
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(proposto, u"4"_s);
+        QCOMPARE(secondo, u"4"_s);
+        QCOMPARE(s.sel.editor().Numero(), u"5"_s);
+        QVERIFY(s.b.d.testi(u"messaggio"_s).contains(TFRicevute::MsgAltroNumero(u"4"_s, u"5"_s)));
+        QVERIFY(!s.b.d.testi(u"messaggio"_s).contains(MsgNumeroUsato));
+        QCOMPARE(s.numeri(), (QStringList{u"5"_s, u"3"_s}));
+        QCOMPARE(Sql::valore(s.b.p.db(), u"select count(*) from ricevute where "
+                                         u"(idsocio=8 and NumRicev='4') or "
+                                         u"(idsocio=7 and NumRicev='5')"_s)
+                     .toInt(),
+                 2);
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 10);
+
+        // A number typed by the clerk is kept as typed, refused when taken.
+        s.b.d.azzera();
+        s.sulEditor = [](TFRicevute& ed) {
+            ed.findChild<QLineEdit*>(u"EDNumRicev"_s)->setText(u"4"_s);
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.BtnNuovaRicClick();
+        QVERIFY(s.b.d.testi(u"messaggio"_s).contains(MsgNumeroUsato));
+        s.b.d.azzera();
+        s.sulEditor = [](TFRicevute& ed) {
+            ed.findChild<QLineEdit*>(u"EDNumRicev"_s)->setText(u"40"_s);
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.BtnNuovaRicClick();
+        QVERIFY(!s.b.d.testi(u"messaggio"_s).contains(MsgNumeroUsato));
+        QCOMPARE(s.numeri(), (QStringList{u"5"_s, u"40"_s, u"3"_s}));
+        s.sulEditor = [](TFRicevute& ed) {
+            ed.ImpostaQuotaAss(true);
+            Selezione::stampa(ed);
+            return ed.result();
+        };
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(s.numeri(), (QStringList{u"5"_s, u"41"_s, u"40"_s, u"3"_s}));
+        QCOMPARE(ContatoreRicevute::leggi(s.b.p.impostazioni()), 10);
+
+        // No number of six digits left: the clerk is told and types one.
+        s.b.aggiungi(9, u"999999"_s, s.b.dati.AnnoSoc, QDate::currentDate());
+        s.b.d.azzera();
+        s.sulEditor = [](TFRicevute&) { return int(QDialog::Rejected); };
+        s.sel.BtnNuovaRicClick();
+        QCOMPARE(s.sel.editor().Numero(), QString());
+        QCOMPARE(s.b.d.testi(u"messaggio"_s), QStringList{MsgNumeriEsauriti});
     }
 
     void ordineTestuale()

@@ -5,6 +5,7 @@
 #include "common/Registro.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "data/UdmSoci.h"
 #include "visa/GruppoScelta.h"
 #include "visa/UManVisto.h"
 #include "visa/USelSS.h"
@@ -233,6 +234,58 @@ private slots:
                  u"Verbale compilato correttamente, pulsanti di stampa/esportazione abilitati."_s);
         QVERIFY(Controllo<QPushButton>(w, u"btnstampa"_s)->isEnabled());
         QVERIFY(dlg.tutti().isEmpty());
+    }
+
+    // Minutes another workstation saved while the window had them open: on a shared database
+    // the save is refused with its message and the window shows the row as now stored;
+    // saved again, it stands. The same for minutes another workstation made after the window
+    // found none. On a workstation's own file nobody else writes a changed row: the save stands.
+    void verbaleModificatoDaUnAltraPostazione_data()
+    {
+        QTest::addColumn<bool>("riga");
+        QTest::newRow("riga cambiata") << true;
+        QTest::newRow("riga fatta nel frattempo") << false;
+    }
+    void verbaleModificatoDaUnAltraPostazione()
+    {
+        QFETCH(bool, riga);
+        PostazioneTest p;
+        QVERIFY(p.ok());
+        if (riga)
+            RigaDaContratto(p.db(), QDate(2026, 1, 5));
+        DialoghiScriptati dlg;
+        const TDatiSys dati = DatiVisti();
+        TFVerbale w(p.dm(), dlg, dati, SocioCst());
+        w.impostaOggi(Oggi);
+        w.show();
+
+        TDMSoci altra(p.cartella());
+        QVERIFY(altra.apriSoci());
+        const ChiaveVerbale chiave{u"41"_s, u"2026"_s, u"S01"_s};
+        VersioneVerbale versione;
+        VerbaleValori sua = LeggiVerbale(altra.soci(), chiave, &versione).value_or(VerbaleValori());
+        sua.EdITacuraDi = u"Altra postazione"_s;
+        QCOMPARE(int(SalvaVerbale(altra.soci(), chiave, sua, versione)),
+                 int(EsitoVerbale::Salvato));
+        const auto salvato = [&] {
+            return Sql::valore(p.db(), u"select it_acuradi from visticonf"_s).toString();
+        };
+
+        QTest::keyClicks(Controllo<QLineEdit>(w, u"EdITacuraDi"_s), u"Sezione di Borgovalle"_s);
+        const bool rifiutato = PostazioneTest::suServer() || !riga;
+        QCOMPARE(w.SalvaVerbale(), !rifiutato);
+        QCOMPARE(Sql::valore(p.db(), u"select count(*) from visticonf"_s).toInt(), 1);
+        if (rifiutato) {
+            QCOMPARE(dlg.testi(u"avviso"_s), QStringList{Sql::MessaggioModificato});
+            QCOMPARE(salvato(), u"Altra postazione"_s);
+            QCOMPARE(Controllo<QLineEdit>(w, u"EdITacuraDi"_s)->text(), u"Altra postazione"_s);
+            QVERIFY(!w.Modificato());
+            Controllo<QLineEdit>(w, u"EdITacuraDi"_s)->clear();
+            QTest::keyClicks(Controllo<QLineEdit>(w, u"EdITacuraDi"_s), u"Sezione di Borgovalle"_s);
+            QVERIFY(w.SalvaVerbale());
+        }
+        QCOMPARE(salvato(), u"Sezione di Borgovalle"_s);
+        QVERIFY(!w.Modificato());
     }
 
     // Esc and the close box ask before typed minutes are lost; "Esci" keeps its word.
