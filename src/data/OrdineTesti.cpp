@@ -197,7 +197,9 @@ void CreaIndici(const QSqlDatabase& db)
             QString colonne = QString::fromUtf16(indice[1]);
             const qsizetype virgola = colonne.lastIndexOf(u", "_s);
             const qsizetype inizio = virgola < 0 ? 0 : virgola + 2;
-            colonne = colonne.left(inizio) + Chiave(db, colonne.mid(inizio));
+            // Empty names first, as SQLite orders them (Dialetto::ordine): so the index gives
+            // the grid's order as it stands, forwards and backwards, without a sort.
+            colonne = colonne.left(inizio) + Chiave(db, colonne.mid(inizio)) + u" nulls first"_s;
             Sql::eseguiDiretto(db, u"create index if not exists "_s +
                                        QString::fromUtf16(indice[0]) + u" on soci ("_s +
                                        colonne + u')');
