@@ -266,6 +266,11 @@ QString InserimentoRipetuto::ultimoErrore() const
     return QString::fromUtf8(sqlite3_errmsg(m_stato->h));
 }
 
+QString senzaIndice(const QSqlDatabase& db, const QString& espressione)
+{
+    return suServer(db) ? espressione : u'+' + espressione;
+}
+
 QString binario(const QSqlDatabase& db, const QString& espressione)
 {
     return espressione + (suServer(db) ? u" collate \"C\""_s : u" collate binary"_s);

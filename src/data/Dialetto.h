@@ -124,6 +124,9 @@ private:
     std::unique_ptr<Stato> m_stato;
 };
 
+// A term kept off the indexes: SQLite's unary plus, which a server's planner does not need
+// (and its text columns do not take).
+QString senzaIndice(const QSqlDatabase& db, const QString& espressione);
 // An expression compared code by code, whatever the collation of its column (SQLite's
 // BINARY, the server's "C").
 QString binario(const QSqlDatabase& db, const QString& espressione);

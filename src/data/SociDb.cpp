@@ -1,5 +1,6 @@
 #include "SociDb.h"
 
+#include "Dialetto.h"
 #include "OrdineTesti.h"
 #include "Sql.h"
 
@@ -22,6 +23,15 @@ const QString kDoppionePiva =
 
 const QString kCessazione = u"UPDATE SOCI SET FLAGATTIVO=:flagattivo, DATACESS=:pdatacess "
                             " WHERE IDSOCIO =:idsocio"_s;
+
+// Numbering the register book, across the workstations of a server ("CorVLibr").
+constexpr qint64 kChiaveLibro = 0x436F72564C696272;
+
+// The update of a row opened by a window: only while it has the version read then.
+QString seInvariata(const QSqlDatabase& db, const QString& sql)
+{
+    return sql + u" AND "_s + Dialetto::versioneRiga(db) + u"=:versione"_s;
+}
 
 const QString kAggiorna =
     u"UPDATE SOCI SET IDASSOCIAZ=:idassociaz, IDSEZIONE=:idsezione, "
@@ -48,6 +58,13 @@ const QString kNota = u"update soci set Note=:note where IDSocio=:idsocio"_s;
 
 const QString kNumera = u"update soci set ProgrLibro=:progr, DataStampa=:data where IDSocio=:id"_s;
 
+// The flags are integer columns: a truth is bound as 1 or 0 (a server refuses a boolean
+// there).
+QVariant flag(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Bool ? QVariant(v.toBool() ? 1 : 0) : v;
+}
+
 // The columns of both the insert and the update, bound by the same names.
 void legaComuni(QSqlQuery& q, const SociDb::Riga& r)
 {
@@ -70,18 +87,18 @@ void legaComuni(QSqlQuery& q, const SociDb::Riga& r)
     q.bindValue(u":tiposocio"_s, r.TipoSocio);
     q.bindValue(u":dataadesione"_s, r.DataAdesione);
     q.bindValue(u":dataultagg"_s, r.DataUltAgg);
-    q.bindValue(u":flagattivo"_s, r.FlagAttivo);
-    q.bindValue(u":flagvariato"_s, r.FlagVariato);
-    q.bindValue(u":flagprivato"_s, r.FlagPrivato);
+    q.bindValue(u":flagattivo"_s, flag(r.FlagAttivo));
+    q.bindValue(u":flagvariato"_s, flag(r.FlagVariato));
+    q.bindValue(u":flagprivato"_s, flag(r.FlagPrivato));
     q.bindValue(u":iddittarif"_s, r.IdDittaRif);
     q.bindValue(u":datacess"_s, r.DataCess);
-    q.bindValue(u":consenso"_s, r.ConsensoPrivacy);
+    q.bindValue(u":consenso"_s, flag(r.ConsensoPrivacy));
 }
 
 // Firm names compared folded on both sides: letter case is ignored for accented letters too.
-QString dittaContiene()
+QString dittaContiene(const QSqlDatabase& db)
 {
-    return OrdineTesti::Funzione + u"(ditta) like :socio"_s;
+    return OrdineTesti::Simile(db, OrdineTesti::Funzione + u"(ditta)"_s, u":socio"_s);
 }
 QString motivoDitta(const QString& parte)
 {
@@ -90,10 +107,10 @@ QString motivoDitta(const QString& parte)
 
 // The paged firm list: an empty text matches every name that is there, which the plain test
 // says without folding each one.
-QString condizioneDitte(const QString& parte)
+QString condizioneDitte(const QSqlDatabase& db, const QString& parte)
 {
     return u" from soci where flagprivato=0 and flagattivo=1 and "_s +
-           (parte.isEmpty() ? u"ditta is not null"_s : dittaContiene());
+           (parte.isEmpty() ? u"ditta is not null"_s : dittaContiene(db));
 }
 
 QString libroDove(const SociDb::FiltriLibro& f, std::vector<std::pair<QString, QVariant>>& valori)
@@ -143,6 +160,29 @@ std::optional<QSqlRecord> SociDb::leggi(qint64 idSocio) const
     return q.record();
 }
 
+std::optional<SociDb::PerModifica> SociDb::leggiPerModifica(qint64 idSocio) const
+{
+    QSqlQuery q = Sql::esegui(m_db,
+                              u"select *, "_s + Dialetto::versioneRiga(m_db) +
+                                  u" as versioneriga from soci where IDSocio=:id"_s,
+                              {{u":id"_s, idSocio}});
+    if (!q.next())
+        return std::nullopt;
+    PerModifica m{q.record(), QString()};
+    const int v = m.riga.count() - 1;
+    m.versione = m.riga.value(v).toString();
+    m.riga.remove(v);
+    return m;
+}
+
+QString SociDb::versione(qint64 idSocio) const
+{
+    return Sql::valore(m_db,
+                       u"select "_s + Dialetto::versioneRiga(m_db) +
+                           u" from soci where IDSocio=:id"_s,
+                       {{u":id"_s, idSocio}})
+        .toString();
+}
 void SociDb::azzeraVariati() const
 {
     Sql::eseguiDiretto(m_db, u"update soci set flagvariato=0"_s);
@@ -177,10 +217,15 @@ std::optional<SociDb::Titolare> SociDb::doppione(const std::optional<QString>& c
 
 std::optional<QString> SociDb::dittaAttiva(const QString& codice) const
 {
+    // A code that is not a number names no member (a server refuses to compare it).
+    bool numero = false;
+    const qint64 id = codice.trimmed().toLongLong(&numero);
+    if (!numero)
+        return std::nullopt;
     const QVariant v = Sql::valore(m_db,
                                    u"select ditta from soci where idsocio=:socio and "
                                    "flagprivato=0 and flagattivo=1"_s,
-                                   {{u":socio"_s, codice}});
+                                   {{u":socio"_s, id}});
     if (!v.isValid())
         return std::nullopt;
     return v.toString();
@@ -198,11 +243,19 @@ void SociDb::inserisci(const Riga& r) const
     Sql::esegui(q);
 }
 
-void SociDb::aggiorna(const Riga& r) const
+bool SociDb::aggiorna(const Riga& r, const std::optional<QString>& versione) const
 {
-    QSqlQuery& q = preparata(kAggiorna);
+    if (!versione) {
+        QSqlQuery& q = preparata(kAggiorna);
+        legaComuni(q, r);
+        Sql::esegui(q);
+        return true;
+    }
+    QSqlQuery q = Sql::prepara(m_db, seInvariata(m_db, kAggiorna));
     legaComuni(q, r);
+    q.bindValue(u":versione"_s, *versione);
     Sql::esegui(q);
+    return q.numRowsAffected() > 0;
 }
 
 void SociDb::salvaNota(qint64 idSocio, const QString& nota) const
@@ -213,19 +266,24 @@ void SociDb::salvaNota(qint64 idSocio, const QString& nota) const
     Sql::esegui(q);
 }
 
-void SociDb::cessa(qint64 idSocio, const QDate& dataCess) const
+bool SociDb::cessa(qint64 idSocio, const QDate& dataCess,
+                   const std::optional<QString>& versione) const
 {
-    Sql::esegui(m_db, kCessazione,
-                {{u":flagattivo"_s, false},
-                 {u":pdatacess"_s, Sql::perDb(dataCess)},
-                 {u":idsocio"_s, idSocio}});
+    QSqlQuery q = Sql::prepara(m_db, versione ? seInvariata(m_db, kCessazione) : kCessazione);
+    q.bindValue(u":flagattivo"_s, 0);
+    q.bindValue(u":pdatacess"_s, Sql::perDb(dataCess));
+    q.bindValue(u":idsocio"_s, idSocio);
+    if (versione)
+        q.bindValue(u":versione"_s, *versione);
+    Sql::esegui(q);
+    return !versione || q.numRowsAffected() > 0;
 }
 
 QList<SociDb::Ditta> SociDb::ditteAttive(const QString& parte) const
 {
     QSqlQuery q = Sql::esegui(m_db,
-                              u"select idsocio,ditta from soci where "_s + dittaContiene() +
-                                  u" and flagprivato=0 and flagattivo=1"_s,
+                              u"select idsocio,ditta from soci where "_s + dittaContiene(m_db) +
+                                  u" and flagprivato=0 and flagattivo=1 order by idsocio"_s,
                               {{u":socio"_s, motivoDitta(parte)}});
     QList<Ditta> out;
     while (q.next())
@@ -235,7 +293,7 @@ QList<SociDb::Ditta> SociDb::ditteAttive(const QString& parte) const
 
 int SociDb::contaDitte(const QString& parte) const
 {
-    QSqlQuery q = Sql::prepara(m_db, u"select count(*)"_s + condizioneDitte(parte));
+    QSqlQuery q = Sql::prepara(m_db, u"select count(*)"_s + condizioneDitte(m_db, parte));
     if (!parte.isEmpty())
         q.bindValue(u":socio"_s, motivoDitta(parte));
     Sql::esegui(q);
@@ -245,7 +303,7 @@ int SociDb::contaDitte(const QString& parte) const
 QList<SociDb::Ditta> SociDb::paginaDitte(const QString& parte, Verso verso,
                                          std::optional<int> codice, int quante, int salta) const
 {
-    QString sql = u"select idsocio, ditta"_s + condizioneDitte(parte);
+    QString sql = u"select idsocio, ditta"_s + condizioneDitte(m_db, parte);
     if (codice)
         sql += verso == Verso::AvantiCompreso ? u" and idsocio >= :codice"_s
                : verso == Verso::Avanti       ? u" and idsocio > :codice"_s
@@ -267,7 +325,7 @@ QList<SociDb::Ditta> SociDb::paginaDitte(const QString& parte, Verso verso,
     return righe;
 }
 
-SociDb::Istruzione SociDb::istruzioneAnagrafica(const FiltriAnagrafica& f)
+SociDb::Istruzione SociDb::istruzioneAnagrafica(const FiltriAnagrafica& f, const QSqlDatabase& db)
 {
     using F = FiltriAnagrafica;
     Istruzione i;
@@ -307,11 +365,15 @@ SociDb::Istruzione SociDb::istruzioneAnagrafica(const FiltriAnagrafica& f)
     case F::Ordine::Codice:
         sql += u" order by idsocio;"_s;
         break;
+    // Equal names in code order, on both engines.
     case F::Ordine::Ditta:
-        sql += u" order by ditta;"_s;
+        sql += u" order by "_s + Dialetto::ordine(db, OrdineTesti::ChiaveNocase(db, u"ditta"_s)) +
+               u", idsocio;"_s;
         break;
     case F::Ordine::RapprLegale:
-        sql += u" order by nomecognome;"_s;
+        sql += u" order by "_s +
+               Dialetto::ordine(db, OrdineTesti::ChiaveNocase(db, u"nomecognome"_s)) +
+               u", idsocio;"_s;
         break;
     }
     return i;
@@ -319,13 +381,18 @@ SociDb::Istruzione SociDb::istruzioneAnagrafica(const FiltriAnagrafica& f)
 
 QSqlQuery SociDb::elencoAnagrafica(const FiltriAnagrafica& f) const
 {
-    const Istruzione i = istruzioneAnagrafica(f);
+    const Istruzione i = istruzioneAnagrafica(f, m_db);
     return apri(m_db, i.sql, i.valori);
 }
 
 int SociDb::ultimoProgrLibro() const
 {
     return Sql::valore(m_db, u"select max(progrlibro) as ultimosocio from soci;"_s).toInt();
+}
+
+Dialetto::BloccoCondiviso SociDb::bloccoNumerazione() const
+{
+    return Dialetto::BloccoCondiviso(m_db, kChiaveLibro);
 }
 
 std::vector<qint64> SociDb::daNumerare(const QDate& dataStampa) const

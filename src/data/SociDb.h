@@ -3,6 +3,8 @@
 // receipts' lists read it too.
 #pragma once
 
+#include "Dialetto.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -25,6 +27,16 @@ public:
 
     // Every column of the member, or nothing when the code is not in the table.
     std::optional<QSqlRecord> leggi(qint64 idSocio) const;
+    // The member as a window opens it for editing: the row and its version, which the update
+    // and the cessation compare (Dialetto::versioneRiga).
+    struct PerModifica
+    {
+        QSqlRecord riga;
+        QString versione;
+    };
+    std::optional<PerModifica> leggiPerModifica(qint64 idSocio) const;
+    // The member's version now (inside a writing transaction: as it will be committed).
+    QString versione(qint64 idSocio) const;
     // The largest member code plus one; 1 for an empty table.
     int nuovoCodice() const;
 
@@ -56,11 +68,15 @@ public:
     // object: an import or the demo section write thousands of rows with it.
     void inserisci(const Riga& r) const;
     // The columns the member window edits, for the member of r.IDSocio: all but CodISTAT,
-    // AtecoFIN, the register book's number and date and the note.
-    void aggiorna(const Riga& r) const;
+    // AtecoFIN, the register book's number and date and the note. With a version, only while
+    // the row still has it: false when another workstation changed it (or it is gone) and
+    // nothing was written.
+    bool aggiorna(const Riga& r, const std::optional<QString>& versione = std::nullopt) const;
     void salvaNota(qint64 idSocio, const QString& nota) const;
-    // A ceased member: only the active flag (cleared) and the date of cessation.
-    void cessa(qint64 idSocio, const QDate& dataCess) const;
+    // A ceased member: only the active flag (cleared) and the date of cessation; the version
+    // as for aggiorna.
+    bool cessa(qint64 idSocio, const QDate& dataCess,
+               const std::optional<QString>& versione = std::nullopt) const;
 
     // Clears every member's changed mark (the rows went to the head office).
     void azzeraVariati() const;
@@ -73,7 +89,7 @@ public:
         QString ditta;
     };
     // The active firms whose name contains `parte` (any position, any case, accented letters
-    // as their plain ones), as the database returns them; an empty text gives them all.
+    // as their plain ones), in code order; an empty text gives them all.
     QList<Ditta> ditteAttive(const QString& parte) const;
     // The same list paged in code order: with an empty text, every firm with a name.
     int contaDitte(const QString& parte) const;
@@ -117,12 +133,17 @@ public:
         std::vector<std::pair<QString, QVariant>> valori;
     };
     // The statement of the list as elencoAnagrafica runs it (a benchmark's baseline runs the
-    // same text with another program).
-    static Istruzione istruzioneAnagrafica(const FiltriAnagrafica& f);
+    // same text with another program). `db` chooses the engine's forms of the order (none
+    // given: SQLite's).
+    static Istruzione istruzioneAnagrafica(const FiltriAnagrafica& f, const QSqlDatabase& db = {});
     // Every column of the members (CST members never) and the ATECO description, forward-only.
     QSqlQuery elencoAnagrafica(const FiltriAnagrafica& f) const;
 
     // ---- Register book
+
+    // Numbering the book runs on one workstation at a time: held while it lives, not taken
+    // (preso() false) while another workstation numbers.
+    Dialetto::BloccoCondiviso bloccoNumerazione() const;
 
     // The highest number given in the book (0 when none).
     int ultimoProgrLibro() const;

@@ -1,5 +1,6 @@
 #include "Statistiche.h"
 
+#include "Dialetto.h"
 #include "FoglioXlsx.h"
 #include "Sql.h"
 
@@ -104,8 +105,11 @@ Tabella SociPerTipo(const QSqlDatabase& db)
     std::map<int, std::pair<qint64, qint64>> conti;
     for (int tipo = 1; tipo <= 6; ++tipo)
         conti[tipo] = {0, 0};
-    QSqlQuery q = Sql::esegui(db, u"SELECT coalesce(TipoSocio, 0), sum(FlagAttivo<>0), "
-                                  u"sum(coalesce(FlagAttivo, 0)=0) FROM soci GROUP BY 1"_s);
+    // Conditions counted as 1 or 0 in words both engines take (a server does not add up truths).
+    QSqlQuery q = Sql::esegui(db, u"SELECT coalesce(TipoSocio, 0), "
+                                  u"sum(CASE WHEN FlagAttivo<>0 THEN 1 ELSE 0 END), "
+                                  u"sum(CASE WHEN coalesce(FlagAttivo, 0)=0 THEN 1 ELSE 0 END) "
+                                  u"FROM soci GROUP BY 1"_s);
     while (q.next()) {
         auto& c = conti[q.value(0).toInt()];
         c.first += q.value(1).toLongLong();
@@ -131,10 +135,12 @@ Tabella SociPerComune(const QSqlDatabase& db, int primi)
     t.titolo = u"Associati attivi per comune"_s;
     t.intestazione = u"Comune"_s;
     t.serie = {u"Attivi"_s};
-    // Grouped on the column's own collation: towns that differ only in letter case are one.
-    QSqlQuery q = Sql::esegui(db, u"SELECT min(trim(Comune)), count(*) FROM soci WHERE "
-                                  u"FlagAttivo=1 AND trim(coalesce(Comune, ''))<>'' GROUP BY "
-                                  u"trim(Comune) COLLATE NOCASE ORDER BY 2 DESC, 1"_s);
+    // Grouped on the column's own collation: towns that differ only in letter case are one,
+    // named by their first spelling in binary order.
+    QSqlQuery q = Sql::esegui(db, u"SELECT min("_s + Dialetto::binario(db, u"trim(Comune)"_s) +
+                                      u"), count(*) FROM soci WHERE FlagAttivo=1 AND "
+                                      u"trim(coalesce(Comune, ''))<>'' GROUP BY trim(Comune) "
+                                      u"COLLATE NOCASE ORDER BY 2 DESC, 1"_s);
     qint64 altri = 0;
     int n = 0;
     while (q.next()) {
@@ -250,17 +256,19 @@ Tabella VistiPerAnno(const QSqlDatabase& db, int anno, int anni)
         m[y] = {0, 0, 0};
     const std::initializer_list<std::pair<QString, QVariant>> intervallo = {
         {u":da"_s, QString::number(da)}, {u":a"_s, QString::number(anno)}};
-    // "+Anno": one pass over the table reads fewer pages than the year index would.
+    // Off the year index: one pass over the table reads fewer pages than the index would.
+    const QString colonna = Dialetto::senzaIndice(db, u"Anno"_s);
     QSqlQuery r = Sql::esegui(db,
-                              u"SELECT Anno, count(*) FROM ricevute WHERE quotavisto<>0 AND "
-                              u"+Anno>=:da AND +Anno<=:a GROUP BY Anno"_s,
+                              u"SELECT Anno, count(*) FROM ricevute WHERE quotavisto<>0 AND "_s +
+                                  colonna + u">=:da AND "_s + colonna + u"<=:a GROUP BY Anno"_s,
                               intervallo);
     while (r.next())
         if (auto i = m.find(r.value(0).toInt()); i != m.end())
             i->second[0] += r.value(1).toLongLong();
     QSqlQuery v = Sql::esegui(db,
-                              u"SELECT anno, sum(DataStampa IS NOT NULL), sum(rgss=0) FROM "
-                              u"visticonf WHERE anno>=:da AND anno<=:a GROUP BY anno"_s,
+                              u"SELECT anno, sum(CASE WHEN DataStampa IS NOT NULL THEN 1 ELSE 0 "
+                              u"END), sum(CASE WHEN rgss=0 THEN 1 ELSE 0 END) FROM visticonf "
+                              u"WHERE anno>=:da AND anno<=:a GROUP BY anno"_s,
                               intervallo);
     while (v.next())
         if (auto i = m.find(v.value(0).toInt()); i != m.end()) {

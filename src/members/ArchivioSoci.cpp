@@ -57,10 +57,12 @@ int ArchivioSoci::NuovoCodiceSocio() const
 
 std::optional<RigaSocio> ArchivioSoci::Leggi(int idSocio) const
 {
-    const std::optional<QSqlRecord> q = m_soci.leggi(idSocio);
-    if (!q)
+    const std::optional<SociDb::PerModifica> letto = m_soci.leggiPerModifica(idSocio);
+    if (!letto)
         return std::nullopt;
+    const QSqlRecord* q = &letto->riga;
     RigaSocio r;
+    r.versione = letto->versione;
     r.IDSocio = q->value(u"IDSocio"_s).toInt();
     r.TipoSocio = q->value(u"TipoSocio"_s).toInt();
     r.FlagAttivo = q->value(u"FlagAttivo"_s).toBool();
@@ -121,24 +123,40 @@ std::optional<ArchivioSoci::Titolare> ArchivioSoci::CercaDoppione(const SchedaSo
     return Titolare{(t->privato ? t->nomeCognome : t->ditta).trimmed(), t->idSocio};
 }
 
-int ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
+ArchivioSoci::Salvataggio ArchivioSoci::SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const
 {
     const TRecSocio& f = s.campi;
+    // Under the write lock: the new code is the largest plus one until the commit, and the
+    // version compared is the one committed.
+    Transazione t(m_db, Transazione::Modo::Scrittura);
+    Salvataggio esito;
     if (s.cessato()) {
-        const int id = f.IDSOCIO.trimmed().toInt();
-        m_soci.cessa(id, DataDaTesto(f.DataCess));
-        return id;
+        esito.idSocio = f.IDSOCIO.trimmed().toInt();
+        if (!m_soci.cessa(esito.idSocio, DataDaTesto(f.DataCess), s.versione))
+            return esito;
+    } else {
+        // The row and its note are written together: a failed note never leaves a member
+        // without it.
+        const std::optional<int> id = scrivi(s, dati, 0, s.inModifica ? s.versione : std::nullopt);
+        if (!id) {
+            esito.idSocio = f.IDSOCIO.trimmed().toInt();
+            return esito;
+        }
+        esito.idSocio = *id;
     }
-
-    // The row and its note are written together: a failed note never leaves a member
-    // without it.
-    Transazione t(m_db);
-    const int id = ScriviSocio(s, dati);
+    esito.versione = m_soci.versione(esito.idSocio);
     t.commit();
-    return id;
+    esito.salvato = true;
+    return esito;
 }
 
 int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int codice) const
+{
+    return *scrivi(s, dati, codice, std::nullopt);
+}
+
+std::optional<int> ArchivioSoci::scrivi(const SchedaSocio& s, const TDatiSys& dati, int codice,
+                                        const std::optional<QString>& versione) const
 {
     const TRecSocio& f = s.campi;
     const bool p = f.FLAGPRIVATO;
@@ -177,10 +195,12 @@ int ArchivioSoci::ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int co
     r.IdDittaRif = idDittaRif;
     r.DataCess = nullo;
     r.ConsensoPrivacy = f.privacy == 0;
-    if (s.inModifica)
-        m_soci.aggiorna(r);
-    else
+    if (s.inModifica) {
+        if (!m_soci.aggiorna(r, versione))
+            return std::nullopt;
+    } else {
         m_soci.inserisci(r);
+    }
 
     // An emptied note is not written: the stored one stays.
     const QString nota = p ? f.MemNoteP : f.MemNoteNP;

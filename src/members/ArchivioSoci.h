@@ -35,22 +35,35 @@ public:
     };
 
     // The active firms whose name contains `parte` (any position, any case, accented letters
-    // as their plain ones), as the database returns them; an empty text gives them all.
+    // as their plain ones), in code order; an empty text gives them all.
     QList<Titolare> CercaDitte(const QString& parte) const;
 
     // Another active member holding the form's fiscal code or VAT number.
     std::optional<Titolare> CercaDoppione(const SchedaSocio& s) const;
 
-    // Writes the member and returns its code. A ceased member gets only FlagAttivo and
+    struct Salvataggio
+    {
+        // False: another workstation changed the member after the form read it (its
+        // version differs) and nothing was written.
+        bool salvato = false;
+        int idSocio = 0;
+        QString versione; // the row's version after the save
+    };
+    // Writes the member under the write lock. A ceased member gets only FlagAttivo and
     // DataCess; otherwise the whole row is inserted or updated with the change mark, and the
-    // note follows in the same transaction.
-    int SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const;
+    // note follows in the same transaction. A new member takes the next free code there, so
+    // two workstations saving at once never take the same one.
+    Salvataggio SalvaSocio(const SchedaSocio& s, const TDatiSys& dati) const;
     // The insert or full update of SalvaSocio (not a cessation) inside the caller's
     // transaction: a bulk import writes all its rows in one.
     // `codice` is the new member's code when the caller knows it (0: the next free one).
     int ScriviSocio(const SchedaSocio& s, const TDatiSys& dati, int codice = 0) const;
 
 private:
+    // ScriviSocio comparing the version when one is given: nothing when the row changed.
+    std::optional<int> scrivi(const SchedaSocio& s, const TDatiSys& dati, int codice,
+                              const std::optional<QString>& versione) const;
+
     QSqlDatabase m_db;
     // Its statements are prepared once for this object's lifetime: a bulk import runs the
     // same few for every row.

@@ -389,7 +389,7 @@ Verifica Controlla(const QSqlDatabase& db, const FoglioCsv::Foglio& foglio,
 int Scrivi(const QSqlDatabase& db, const Verifica& verifica, const TDatiSys& dati)
 {
     const ArchivioSoci archivio(db);
-    Transazione t(db);
+    Transazione t(db, Transazione::Modo::Scrittura);
     int scritti = 0;
     // Inside the transaction no other writer can take a code: new members take the next ones.
     int nuovo = archivio.NuovoCodiceSocio();

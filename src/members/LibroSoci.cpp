@@ -14,6 +14,12 @@ const QString DomandaConferma =
     u"data specificata\rcome parametro, un progressivo e genererà la stampa solo di questi "
     u"ultimi"_s;
 
+QString MsgNumerazioneAltrove(const QString& database)
+{
+    return u"Un'altra postazione sta numerando il libro soci del database \""_s + database +
+           u"\".\nNessun associato è stato numerato: riprovare quando avrà terminato."_s;
+}
+
 bool DataStampaAccettabile(const QDate& dataStampa, const QDate& oggi)
 {
     return dataStampa.isValid() && dataStampa <= oggi;
@@ -24,6 +30,13 @@ Numerazione Numera(const QSqlDatabase& db, const QDate& dataStampa,
 {
     Numerazione n;
     const SociDb soci(db);
+    // Held until the book is numbered, across the transaction: a second workstation is told
+    // at once instead of waiting behind the write lock and then numbering a second batch.
+    const Dialetto::BloccoCondiviso blocco = soci.bloccoNumerazione();
+    if (!blocco.preso()) {
+        n.inCorsoAltrove = true;
+        return n;
+    }
     // The highest number is read under the write lock: another program numbering at the
     // same time waits, and no number is given twice.
     Transazione t(db, Transazione::Modo::Scrittura);

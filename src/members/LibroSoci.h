@@ -28,10 +28,16 @@ struct Numerazione
 {
     int ultimoPrecedente = 0; // highest number in the table before
     int assegnati = 0;
+    // Another workstation of the database was numbering the book: nothing was done.
+    bool inCorsoAltrove = false;
 };
+
+// What the clerk reads when another workstation of the database is numbering the book.
+QString MsgNumerazioneAltrove(const QString& database);
 
 // Gives the next numbers, in order of adhesion date and member code, to every member not yet
 // in the book who joined on or before `dataStampa` (type 6 never), with that listing date.
+// One workstation of a database at a time: while another numbers, nothing is done here.
 // All or nothing: any failure rolls the whole batch back and throws ErroreDb.
 // `avanzamento`, when given, is called every few hundred members with the members numbered
 // so far and those to number (a progress window repaints there).

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // A member's values with the names of the member window's controls. As `RecSocio` it is the
 // snapshot taken when a member is opened for editing; gathered from the window it is what
@@ -40,6 +41,9 @@ struct SchedaSocio
     QString testoTipo;     // text of the type list
     QString testoAttivita; // text of the activity list
     bool inModifica = false;
+    // The row's version when the member was opened for editing: a save finds it unchanged or
+    // is refused. Nothing: not compared (an import writes what its file says).
+    std::optional<QString> versione;
 
     bool cessato() const { return !campi.FLAGATTIVO; }
 };
@@ -97,6 +101,7 @@ struct RigaSocio
     QString Ditta, PIva, Ateco2007, CodISTAT, AtecoFIN;
     int Attivita = 0;
     int IdDittaRif = 0;
+    QString versione; // of the row as read (see SchedaSocio::versione)
 };
 
 // The snapshot `RecSocio` of a row opened for editing: the fields of the member's kind with

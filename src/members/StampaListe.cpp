@@ -1,9 +1,9 @@
 #include "StampaLibroSoci.h"
 #include "StampaListaAnag.h"
 #include "data/DatiSys.h"
-#include "data/OrdineTesti.h"
 #include "data/SociDb.h"
 #include "data/Sql.h"
+#include "data/UdmSoci.h"
 #include "report/Elenco.h"
 
 #include <QLocale>
@@ -34,19 +34,13 @@ struct Chiavi
     QString errore;
 };
 
-Chiavi leggiChiavi(const QString& file, const LibroSoci::Query& filtri)
+Chiavi leggiChiavi(const QSqlDatabase& origine, const LibroSoci::Query& filtri)
 {
     Chiavi c;
     const QString nome = u"chiavi-"_s + QString::number(quintptr(&c), 16);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, nome);
-        db.setDatabaseName(file);
-        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-        if (!db.open()) {
-            c.errore = Sql::spiega(db.lastError(), file);
-        } else {
-            // The program's indexes on names use its collation.
-            OrdineTesti::Registra(db);
+        const QSqlDatabase db = TDMSoci::apriAltra(origine, nome, true, &c.errore);
+        if (db.isValid()) {
             try {
                 c.id = SociDb(db).codiciLibro(filtri);
             } catch (const ErroreDb& e) {
@@ -81,7 +75,7 @@ public:
             return;
         }
         m_q = soci.preparaPerCodice();
-        m_chiavi = std::async(std::launch::async, leggiChiavi, m_file, filtri);
+        m_chiavi = std::async(std::launch::async, leggiChiavi, db, filtri);
         m_perChiave = true;
     }
     ~Righe()
@@ -130,9 +124,10 @@ public:
 private:
     void colonne()
     {
-        const QSqlRecord r = m_q.record();
-        for (int i = 0; i < r.count(); ++i)
-            m_colonne.insert(r.fieldName(i), i);
+        // By the names as the schema spells them: a server gives them in small letters.
+        const int n = m_q.record().count();
+        for (int i = 0; i < n; ++i)
+            m_colonne.insert(Sql::nomeCampo(m_q, i), i);
     }
 
     QSqlQuery m_q;

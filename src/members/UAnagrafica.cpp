@@ -278,6 +278,7 @@ void TFAnagrafica::statoCliccato(int id)
 void TFAnagrafica::PreparaNuovo()
 {
     m_inModifica = false;
+    m_versione.reset();
     PulisciScheda();
     cbTipoSocio->setEnabled(true);
     mostraPagine(false);
@@ -375,6 +376,7 @@ bool TFAnagrafica::CaricaSocio(int idSocio)
         EDDescATECO->setText(descrizione.value_or(QString()));
     }
     m_recSocio = RecSocioDaRiga(r);
+    m_versione = r.versione;
     m_mostrata = Scheda().campi;
     return true;
 }
@@ -402,6 +404,8 @@ SchedaSocio TFAnagrafica::Scheda() const
 {
     SchedaSocio s;
     s.inModifica = m_inModifica;
+    if (m_inModifica)
+        s.versione = m_versione;
     s.testoTipo = cbTipoSocio->currentText();
     s.testoAttivita = cbAttivita->currentText();
     TRecSocio& f = s.campi;
@@ -481,16 +485,26 @@ bool TFAnagrafica::valida()
     return esito.ok && ControllaDoppioni(m_archivio, m_dialoghi, s);
 }
 
-bool TFAnagrafica::salvaSeVariata()
+TFAnagrafica::Salvataggio TFAnagrafica::salvaSeVariata()
 {
     const SchedaSocio s = Scheda();
     if (!SchedaVariata(s, m_recSocio))
-        return false;
-    const int id = m_archivio.SalvaSocio(s, m_dati);
-    EdCodSocio->setText(QString::number(id));
+        return Salvataggio::Invariata;
+    const ArchivioSoci::Salvataggio esito = m_archivio.SalvaSocio(s, m_dati);
+    if (!esito.salvato) {
+        m_dialoghi.errore(Sql::MessaggioModificato);
+        // What the other workstation saved, to change again; a member no longer there
+        // leaves nothing to edit.
+        if (!CaricaSocio(esito.idSocio))
+            QDialog::reject();
+        return Salvataggio::Rifiutata;
+    }
+    // The code actually taken: another workstation may have taken the one shown.
+    EdCodSocio->setText(QString::number(esito.idSocio));
+    m_versione = esito.versione;
     m_mostrata = Scheda().campi;
-    emit socioSalvato(id);
-    return true;
+    emit socioSalvato(esito.idSocio);
+    return Salvataggio::Salvata;
 }
 
 void TFAnagrafica::salva()
@@ -498,9 +512,8 @@ void TFAnagrafica::salva()
     if (!m_inModifica && m_cessato->isChecked())
         return;
     try {
-        if (!valida())
+        if (!valida() || salvaSeVariata() == Salvataggio::Rifiutata)
             return;
-        salvaSeVariata();
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());
         return;
@@ -513,9 +526,8 @@ void TFAnagrafica::salvaEStampa()
     if (!m_inModifica && m_cessato->isChecked())
         return;
     try {
-        if (!valida())
+        if (!valida() || salvaSeVariata() == Salvataggio::Rifiutata)
             return;
-        salvaSeVariata();
         if (!m_inModifica && !m_schedaPrivata)
             emit richiestaNuovaRicevuta(Dati(), u"QA"_s);
         emit richiestaStampaScheda(EdCodSocio->text().toInt());
@@ -534,9 +546,8 @@ void TFAnagrafica::ricevute()
         return;
     }
     try {
-        if (!valida())
+        if (!valida() || salvaSeVariata() == Salvataggio::Rifiutata)
             return;
-        salvaSeVariata();
     } catch (const ErroreDb& e) {
         m_dialoghi.errore(e.testo());
         return;
@@ -563,7 +574,8 @@ void TFAnagrafica::asseverazioni()
                                  "contattare la sede.."_s);
             return;
         }
-        salvaSeVariata();
+        if (salvaSeVariata() == Salvataggio::Rifiutata)
+            return;
         if (m_schedaCst)
             emit richiestaAsseverazioni(Dati());
     } catch (const ErroreDb& e) {

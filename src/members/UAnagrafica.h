@@ -93,7 +93,13 @@ private:
     void mostraPagine(bool visibili);
 
     bool valida();
-    bool salvaSeVariata();
+    enum class Salvataggio
+    {
+        Invariata,
+        Salvata,
+        Rifiutata // changed by another workstation: the clerk is told, the member reloaded
+    };
+    Salvataggio salvaSeVariata();
     void salva();
     void salvaEStampa();
     void ricevute();
@@ -110,6 +116,7 @@ private:
     TFAtecoFin* m_ateco = nullptr;
 
     TRecSocio m_recSocio;
+    std::optional<QString> m_versione; // of the member being edited, as read or last saved
     TRecSocio m_mostrata; // the form as the clerk found it, for the question on closing
     bool m_inModifica = false;
     bool m_schedaPrivata = false;

@@ -2,6 +2,7 @@
 
 #include "LibroSoci.h"
 #include "StampaLibroSoci.h"
+#include "data/CopiaSicurezza.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
 #include "data/UdmSoci.h"
@@ -116,9 +117,11 @@ void TFLibroSoci::ProcediClick()
         if (!m_dialoghi.domanda(LibroSoci::DomandaConferma, u"Attenzione !"_s))
             return;
         const QDate dataStampa = MEDataStampa->data();
-        // Numbers are given for ever: a verified copy first.
-        if (!CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"numerazione del libro soci"_s,
-                          m_dialoghi, this))
+        // Numbers are given for ever: a verified copy first, of a workstation's file (a
+        // server's database is kept by the server's own backups).
+        if (CopiaSicurezza::DelFile(m_dm.soci()) &&
+            !CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"numerazione del libro soci"_s, m_dialoghi,
+                          this))
             return;
         m_dialoghi.attesa(true);
         {
@@ -131,13 +134,19 @@ void TFLibroSoci::ProcediClick()
                 avanzamento->setMinimumDuration(300);
                 avanzamento->setAutoClose(false);
             }
-            LibroSoci::Numera(m_dm.soci(), dataStampa, [&](int fatti, int totale) {
-                if (!avanzamento)
-                    return;
-                avanzamento->setMaximum(totale);
-                avanzamento->setValue(fatti);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
+            const LibroSoci::Numerazione n =
+                LibroSoci::Numera(m_dm.soci(), dataStampa, [&](int fatti, int totale) {
+                    if (!avanzamento)
+                        return;
+                    avanzamento->setMaximum(totale);
+                    avanzamento->setValue(fatti);
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                });
+            if (n.inCorsoAltrove) {
+                m_dialoghi.attesa(false);
+                m_dialoghi.messaggio(LibroSoci::MsgNumerazioneAltrove(m_dm.soci().databaseName()));
+                return;
+            }
         }
         const Report::Documento doc =
             StampaLibroSoci(m_dm.soci(), LibroSoci::QueryStampa(dataStampa),

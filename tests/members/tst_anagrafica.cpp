@@ -6,6 +6,7 @@
 #include "data/DatiSys.h"
 #include "data/Sql.h"
 #include "data/UFuncs.h"
+#include "data/UdmSoci.h"
 #include "members/UAnagrafica.h"
 #include "members/UAtecoFin.h"
 #include "members/Ucercasocio.h"
@@ -40,8 +41,8 @@ void inserisci(const QSqlDatabase& db, int id, int tipo, bool privato, bool atti
                 "'52.11.1')"_s,
                 {{u":id"_s, id},
                  {u":tipo"_s, tipo},
-                 {u":priv"_s, privato},
-                 {u":att"_s, attivo},
+                 {u":priv"_s, privato ? 1 : 0},
+                 {u":att"_s, attivo ? 1 : 0},
                  {u":ditta"_s, privato ? QString(u""_s) : ditta},
                  {u":cf"_s, cf.isEmpty() ? u"RSSMRA85T10A562S"_s : cf},
                  {u":piva"_s, piva},
@@ -50,7 +51,7 @@ void inserisci(const QSqlDatabase& db, int id, int tipo, bool privato, bool atti
                  {u":ades"_s, adesione},
                  {u":cess"_s,
                   attivo ? QVariant(QMetaType::fromType<QString>()) : QVariant(u"2024-12-31"_s)},
-                 {u":cons"_s, consenso}});
+                 {u":cons"_s, consenso ? 1 : 0}});
 }
 
 struct Banco
@@ -527,6 +528,41 @@ private slots:
         QCOMPARE(salvato.size(), 1);
         QCOMPARE(b.colonna(2, u"FlagVariato"_s).toInt(), 1);
         QCOMPARE(Sql::data(b.colonna(2, u"DataUltAgg"_s)), QDate::currentDate());
+    }
+
+    // A member another workstation saved after this window opened it: the save is refused
+    // with the message, nothing is overwritten and the window, still open, shows what the
+    // other workstation saved; changed again, it is saved. Only a server's rows have versions.
+    void salvataggioDopoModificaAltrove()
+    {
+        if (!PostazioneTest::suServer())
+            QSKIP("una sola postazione sul file SQLite");
+        Banco b;
+        QVERIFY(b.p.ok());
+        inserisci(b.p.db(), 1, 1, false, true, u"Prima Srl"_s, u"2017-01-01"_s, true,
+                  u"11111111115"_s);
+        TDMSoci altra(b.p.cartella());
+        QString errore;
+        QVERIFY2(altra.apriSoci(&errore), qPrintable(errore));
+        QSignalSpy salvato(b.w.get(), &TFAnagrafica::socioSalvato);
+        QVERIFY(b.w->CaricaSocio(1));
+        b.e(u"EdDittaNP"_s)->setText(u"Mia Srl"_s);
+        Sql::esegui(altra.soci(), u"update soci set Ditta = 'Altra Srl' where IDSocio = 1"_s);
+
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"errore"_s), QStringList{Sql::MessaggioModificato});
+        QCOMPARE(salvato.size(), 0);
+        QCOMPARE(b.w->result(), int(QDialog::Rejected));
+        QCOMPARE(b.colonna(1, u"Ditta"_s).toString(), u"Altra Srl"_s);
+        QCOMPARE(b.e(u"EdDittaNP"_s)->text(), u"Altra Srl"_s);
+        QVERIFY(b.w->InModifica());
+
+        b.e(u"EdDittaNP"_s)->setText(u"Mia Srl"_s);
+        b.c<QPushButton>(u"SalvaBtn"_s)->click();
+        QCOMPARE(b.dlg.testi(u"errore"_s).size(), 1);
+        QCOMPARE(salvato.size(), 1);
+        QCOMPARE(b.w->result(), int(QDialog::Accepted));
+        QCOMPARE(b.colonna(1, u"Ditta"_s).toString(), u"Mia Srl"_s);
     }
 
     void pulsantiEPassaggi()

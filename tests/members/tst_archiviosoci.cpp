@@ -4,6 +4,7 @@
 #include "data/DatiSys.h"
 #include "data/SociDb.h"
 #include "data/Sql.h"
+#include "data/UdmSoci.h"
 #include "members/ArchivioSoci.h"
 
 #include <QSqlRecord>
@@ -94,7 +95,7 @@ private slots:
 
         SchedaSocio d = ditta(u"1"_s, u"12345678903"_s, u"12345678903"_s);
         d.campi.MemNoteNP = u"prima nota"_s;
-        QCOMPARE(a.SalvaSocio(d, dati), 1);
+        QCOMPARE(a.SalvaSocio(d, dati).idSocio, 1);
         QCOMPARE(a.NuovoCodiceSocio(), 2);
         const auto r = a.Leggi(1);
         QVERIFY(r);
@@ -115,7 +116,7 @@ private slots:
         // whole number becomes 0.
         SchedaSocio pr = privato(QString::number(a.NuovoCodiceSocio()), u"RSSMRA85T10A562S"_s);
         pr.campi.EdIdDittaRifP = u"1x"_s;
-        QCOMPARE(a.SalvaSocio(pr, dati), 2);
+        QCOMPARE(a.SalvaSocio(pr, dati).idSocio, 2);
         const auto rp = a.Leggi(2);
         QVERIFY(rp && rp->FlagPrivato);
         QCOMPARE(rp->Attivita, -1);
@@ -123,6 +124,84 @@ private slots:
         QVERIFY(rp->Ditta.isEmpty());
         QVERIFY(rp->PIva.isEmpty());
         QVERIFY(rp->Ateco2007.isEmpty());
+    }
+
+    // Two workstations on one database: each new member takes its code when it is saved, so
+    // two clerks shown the same next code save two members under two codes, and each is
+    // told the code it got.
+    void codiciNuoviTraPostazioni()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        TDMSoci altra(p.cartella());
+        QString errore;
+        QVERIFY2(altra.apriSoci(&errore), qPrintable(errore));
+        const ArchivioSoci a(p.db());
+        const ArchivioSoci b(altra.soci());
+        TDatiSys dati;
+        QCOMPARE(a.SalvaSocio(ditta(u"1"_s, u"12345678903"_s, {}), dati).idSocio, 1);
+        QCOMPARE(a.NuovoCodiceSocio(), 2);
+        QCOMPARE(b.NuovoCodiceSocio(), 2);
+        const ArchivioSoci::Salvataggio primo =
+            a.SalvaSocio(privato(u"2"_s, u"RSSMRA85T10A562S"_s), dati);
+        const ArchivioSoci::Salvataggio secondo =
+            b.SalvaSocio(privato(u"2"_s, u"VRDLGU80A01H501U"_s), dati);
+        QVERIFY(primo.salvato && secondo.salvato);
+        QCOMPARE(primo.idSocio, 2);
+        QCOMPARE(secondo.idSocio, 3);
+        QCOMPARE(colonna(p.db(), 2, u"CodFisc"_s).toString(), u"RSSMRA85T10A562S"_s);
+        QCOMPARE(colonna(p.db(), 3, u"CodFisc"_s).toString(), u"VRDLGU80A01H501U"_s);
+    }
+
+    // A member changed by another workstation after this one opened it is not overwritten:
+    // the save (or the cessation) is refused and writes nothing; opened again, it is saved,
+    // and saved again with the version the save gave back. On SQLite's file, held by one
+    // workstation, the version never differs and every save goes through.
+    void modificaDaAltraPostazione()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        TDMSoci altra(p.cartella());
+        QString errore;
+        QVERIFY2(altra.apriSoci(&errore), qPrintable(errore));
+        const ArchivioSoci a(p.db());
+        const ArchivioSoci b(altra.soci());
+        TDatiSys dati;
+        QVERIFY(a.SalvaSocio(ditta(u"1"_s, u"12345678903"_s, {}), dati).salvato);
+        const bool server = PostazioneTest::suServer();
+        const auto aperta = [](const ArchivioSoci& archivio, const QString& nome) {
+            SchedaSocio s = ditta(u"1"_s, u"12345678903"_s, {});
+            s.inModifica = true;
+            s.versione = archivio.Leggi(1)->versione;
+            s.campi.EdDittaNP = nome;
+            return s;
+        };
+
+        SchedaSocio mia = aperta(a, u"Mia modifica"_s);
+        SchedaSocio cessata = mia;
+        cessata.campi.FLAGATTIVO = false;
+        cessata.campi.DataCess = u"31122025"_s;
+        QVERIFY(b.SalvaSocio(aperta(b, u"Altra modifica"_s), dati).salvato);
+
+        const ArchivioSoci::Salvataggio rifiutato = a.SalvaSocio(mia, dati);
+        QCOMPARE(rifiutato.salvato, !server);
+        QCOMPARE(rifiutato.idSocio, 1);
+        if (server) {
+            QCOMPARE(colonna(p.db(), 1, u"Ditta"_s).toString(), u"Altra modifica"_s);
+            QVERIFY(!a.SalvaSocio(cessata, dati).salvato);
+            QCOMPARE(colonna(p.db(), 1, u"FlagAttivo"_s).toInt(), 1);
+            QVERIFY(colonna(p.db(), 1, u"DataCess"_s).isNull());
+        }
+
+        mia = aperta(a, u"Mia modifica"_s);
+        const ArchivioSoci::Salvataggio accettato = a.SalvaSocio(mia, dati);
+        QVERIFY(accettato.salvato);
+        QCOMPARE(colonna(p.db(), 1, u"Ditta"_s).toString(), u"Mia modifica"_s);
+        QCOMPARE(accettato.versione, a.Leggi(1)->versione);
+        mia.versione = accettato.versione;
+        mia.campi.EdDittaNP = u"Seconda modifica"_s;
+        QVERIFY(a.SalvaSocio(mia, dati).salvato);
+        QCOMPARE(colonna(p.db(), 1, u"Ditta"_s).toString(), u"Seconda modifica"_s);
     }
 
     void aggiornamentoCompleto()
@@ -142,7 +221,7 @@ private slots:
         d.campi.MemNoteNP.clear();
         d.campi.EdViaNP = u"Via Nuova"_s;
         d.campi.MaskEdATECO = u"  .  . "_s;
-        QCOMPARE(a.SalvaSocio(d, dati), 1);
+        QCOMPARE(a.SalvaSocio(d, dati).idSocio, 1);
         QCOMPARE(a.NuovoCodiceSocio(), 2);
         QVERIFY(colonna(p.db(), 1, u"NatoIl"_s).isNull());
         QCOMPARE(colonna(p.db(), 1, u"Note"_s).toString(), u"nota da tenere"_s);
@@ -168,16 +247,17 @@ private slots:
         c.campi.FLAGATTIVO = false;
         c.campi.DataCess = u"15032025"_s;
         c.campi.EdDittaNP = u"Non va scritto"_s;
-        QCOMPARE(a.SalvaSocio(c, dati), 1);
+        QCOMPARE(a.SalvaSocio(c, dati).idSocio, 1);
 
         const QVariantList dopo = riga(p.db(), 1);
         const QSqlRecord rec = p.db().record(u"soci"_s);
         QCOMPARE(dopo.size(), prima.size());
+        // A server gives the names in small letters.
         for (int i = 0; i < rec.count(); ++i) {
             const QString nome = rec.fieldName(i);
-            if (nome == u"FlagAttivo"_s)
+            if (nome.compare(u"FlagAttivo"_s, Qt::CaseInsensitive) == 0)
                 QCOMPARE(dopo.at(i).toInt(), 0);
-            else if (nome == u"DataCess"_s)
+            else if (nome.compare(u"DataCess"_s, Qt::CaseInsensitive) == 0)
                 QCOMPARE(Sql::data(dopo.at(i)), QDate(2025, 3, 15));
             else
                 QVERIFY2(dopo.at(i) == prima.at(i), qPrintable(nome));
@@ -196,8 +276,16 @@ private slots:
     {
         PostazioneTest p;
         QVERIFY(p.ok());
-        Sql::eseguiDiretto(p.db(), u"create trigger nota_rifiutata before update of Note on soci "
-                                   "begin select raise(abort, 'nota rifiutata'); end"_s);
+        if (PostazioneTest::suServer()) {
+            Sql::eseguiDiretto(p.db(), u"create function nota_rifiutata() returns trigger "
+                                       u"language plpgsql as $$ begin raise exception "
+                                       u"'nota rifiutata'; end $$"_s);
+            Sql::eseguiDiretto(p.db(), u"create trigger nota_rifiutata before update of Note on "
+                                       u"soci for each row execute function nota_rifiutata()"_s);
+        } else {
+            Sql::eseguiDiretto(p.db(), u"create trigger nota_rifiutata before update of Note on "
+                                       u"soci begin select raise(abort, 'nota rifiutata'); end"_s);
+        }
         ArchivioSoci a(p.db());
         TDatiSys dati;
         SchedaSocio d = ditta(u"1"_s, u"12345678903"_s, {});
@@ -213,7 +301,7 @@ private slots:
         QCOMPARE(Sql::valore(p.db(), u"select count(*) from soci"_s).toInt(), 0);
         // Without a note nothing touches the column and the member is written.
         d.campi.MemNoteNP.clear();
-        QCOMPARE(a.SalvaSocio(d, dati), 1);
+        QCOMPARE(a.SalvaSocio(d, dati).idSocio, 1);
     }
 
     void doppioni()

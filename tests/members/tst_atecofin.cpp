@@ -141,7 +141,10 @@ private slots:
             Sql::esegui(p.db(),
                         u"insert into soci (IDSocio, Ditta, FlagPrivato, FlagAttivo) values "
                         "(:id, :d, :p, :a)"_s,
-                        {{u":id"_s, id}, {u":d"_s, ditta}, {u":p"_s, privato}, {u":a"_s, attivo}});
+                        {{u":id"_s, id},
+                         {u":d"_s, ditta},
+                         {u":p"_s, privato ? 1 : 0},
+                         {u":a"_s, attivo ? 1 : 0}});
         };
         riga(1, u"Rossi Mobili Srl"_s, false, true);
         riga(2, u"Arredi ROSSI"_s, false, true);
@@ -195,8 +198,10 @@ private slots:
                 Sql::esegui(p.db(),
                             u"insert into soci (IDSocio, Ditta, FlagPrivato, FlagAttivo) values "
                             "(:id, :d, :p, :a)"_s,
-                            {{u":id"_s, id}, {u":d"_s, ditta}, {u":p"_s, i % 7 == 0},
-                             {u":a"_s, i % 11 != 0}});
+                            {{u":id"_s, id},
+                             {u":d"_s, ditta},
+                             {u":p"_s, i % 7 == 0 ? 1 : 0},
+                             {u":a"_s, i % 11 != 0 ? 1 : 0}});
             }
             t.commit();
         }

@@ -141,14 +141,33 @@ private slots:
         QCOMPARE(numerati(), 0);
         QVERIFY(d.documenti.isEmpty());
 
+        // Another workstation of the server numbering: the clerk is told, nothing is numbered
+        // and nothing is printed.
+        if (PostazioneTest::suServer()) {
+            TDMSoci altra(p.cartella());
+            QString errore;
+            QVERIFY2(altra.apriSoci(&errore), qPrintable(errore));
+            const Dialetto::BloccoCondiviso altrove = SociDb(altra.soci()).bloccoNumerazione();
+            d.azzera();
+            d.risposte = {true};
+            Controllo<QPushButton>(w, u"BtnProcedi"_s)->click();
+            QCOMPARE(d.testi(u"messaggio"_s),
+                     QStringList{LibroSoci::MsgNumerazioneAltrove(p.db().databaseName())});
+            QCOMPARE(numerati(), 0);
+            QVERIFY(d.documenti.isEmpty());
+            QCOMPARE(d.attese, 0);
+        }
+
         // Yes: the two firms numbered in order of joining, the CST member never; the book
         // is shown.
         d.risposte = {true};
         Controllo<QPushButton>(w, u"BtnProcedi"_s)->click();
-        QCOMPARE(Sql::valore(p.db(), u"select group_concat(IDSocio || ':' || ProgrLibro) from "
-                                     "(select * from soci where ProgrLibro>0 order by IDSocio)"_s)
-                     .toString(),
-                 u"1:1,3:2"_s);
+        QStringList libro;
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio, ProgrLibro from soci where "
+                                          u"ProgrLibro>0 order by IDSocio"_s);
+        while (q.next())
+            libro << q.value(0).toString() + u':' + q.value(1).toString();
+        QCOMPARE(libro, (QStringList{u"1:1"_s, u"3:2"_s}));
         QCOMPARE(d.documenti.size(), 1);
         QVERIFY(d.documenti.first().testiVisibili().join(u'|').contains(u"Gamma Snc"_s));
 

@@ -3,6 +3,7 @@
 #include "data/DatiSys.h"
 #include "data/SociDb.h"
 #include "data/Sql.h"
+#include "data/UdmSoci.h"
 #include "members/LibroSoci.h"
 #include "members/StampaLibroSoci.h"
 #include "report/Renderer.h"
@@ -107,9 +108,17 @@ private slots:
         socio(db, 1, u"2025-01-01"_s);
         socio(db, 2, u"2025-01-02"_s);
         socio(db, 3, u"2025-01-03"_s);
-        Sql::eseguiDiretto(db, u"create trigger guasto before update of ProgrLibro on soci "
-                               u"when new.ProgrLibro = 2 begin select raise(abort, 'disco "
-                               u"pieno'); end"_s);
+        if (PostazioneTest::suServer()) {
+            Sql::eseguiDiretto(db, u"create function guasto() returns trigger language plpgsql "
+                                   u"as $$ begin if new.ProgrLibro = 2 then raise exception "
+                                   u"'disco pieno'; end if; return new; end $$"_s);
+            Sql::eseguiDiretto(db, u"create trigger guasto before update of ProgrLibro on soci "
+                                   u"for each row execute function guasto()"_s);
+        } else {
+            Sql::eseguiDiretto(db, u"create trigger guasto before update of ProgrLibro on soci "
+                                   u"when new.ProgrLibro = 2 begin select raise(abort, 'disco "
+                                   u"pieno'); end"_s);
+        }
         try {
             Numera(db, QDate(2025, 2, 1));
             QFAIL("no error");
@@ -120,6 +129,34 @@ private slots:
                                  u"DataStampa is not null"_s)
                      .toInt(),
                  0);
+    }
+
+    // One workstation of a database numbers the book at a time: while another does, nothing
+    // is numbered and the caller is told; once it is done the book is numbered, and the lock
+    // is given back. On SQLite's file (one workstation) numbering always runs.
+    void numerazioneInCorsoAltrove()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        TDMSoci altra(p.cartella());
+        QString errore;
+        QVERIFY2(altra.apriSoci(&errore), qPrintable(errore));
+        const QSqlDatabase db = p.db();
+        const bool server = PostazioneTest::suServer();
+        socio(db, 1, u"2025-01-01"_s);
+        const QDate data(2025, 2, 1);
+        {
+            const Dialetto::BloccoCondiviso altrove = SociDb(altra.soci()).bloccoNumerazione();
+            QVERIFY(altrove.preso());
+            const Numerazione n = Numera(db, data);
+            QCOMPARE(n.inCorsoAltrove, server);
+            QCOMPARE(n.assegnati, server ? 0 : 1);
+            QCOMPARE(numeri(db)[1].first, server ? 0 : 1);
+        }
+        const Numerazione n = Numera(db, data);
+        QVERIFY(!n.inCorsoAltrove);
+        QCOMPARE(numeri(db)[1], qMakePair(1, u"2025-02-01"_s));
+        QVERIFY(SociDb(altra.soci()).bloccoNumerazione().preso());
     }
 
     void dataStampa_data()

@@ -68,7 +68,7 @@ private slots:
             << int(Stato::Attivi) << int(Tipologia::Privati) << QString() << u"31122024"_s
             << int(Ordine::Ditta)
             << Base + u"AND (flagattivo=1)  AND (flagprivato=1)  AND (dataadesione<=:padata) "
-                      u" AND (TipoSocio<>6)  order by ditta;"_s
+                      u" AND (TipoSocio<>6)  order by ditta, idsocio;"_s
             << QStringList{u"Attivi"_s, u"Privati"_s, u"Adesioni fino al 31/12/2024"_s,
                            u"In ordine alfabetico ditta"_s};
         QTest::newRow("cessati non privati, dal al")
@@ -76,7 +76,7 @@ private slots:
             << int(Ordine::RapprLegale)
             << Base + u" AND (flagattivo=0)  AND (flagprivato=0)  AND (dataadesione>=:pdadata) "
                       u" AND (dataadesione<=:padata)  AND (TipoSocio<>6)  order by "
-                      u"nomecognome;"_s
+                      u"nomecognome, idsocio;"_s
             << QStringList{u"Rapporto Cessato"_s, u"Non privati"_s,
                            u"Adesioni dal 01/01/2020 al 31/12/2024"_s,
                            u"In ordine alfabetico Rappr.Legale"_s};
