@@ -9,6 +9,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <thread>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -151,6 +152,52 @@ private slots:
         QCOMPARE(secondo.idSocio, 3);
         QCOMPARE(colonna(p.db(), 2, u"CodFisc"_s).toString(), u"RSSMRA85T10A562S"_s);
         QCOMPARE(colonna(p.db(), 3, u"CodFisc"_s).toString(), u"VRDLGU80A01H501U"_s);
+    }
+
+    // Two workstations saving new members at the same time on a server: every member is
+    // saved, under a code of its own.
+    void codiciNuoviInsieme()
+    {
+        if (!PostazioneTest::suServer())
+            QSKIP("una sola postazione sul file SQLite");
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        constexpr int perPostazione = 60;
+        // Taken here: a thread is given no connection of another by name.
+        const QSqlDatabase principale = p.db();
+        const auto postazione = [&](int n, QStringList* errori) {
+            const QString nome = u"postazione-%1"_s.arg(n);
+            {
+                QString errore;
+                const QSqlDatabase db = TDMSoci::apriAltra(principale, nome, false, &errore);
+                if (!db.isValid()) {
+                    *errori << errore;
+                } else {
+                    const ArchivioSoci a(db);
+                    const TDatiSys dati;
+                    try {
+                        for (int i = 0; i < perPostazione; ++i)
+                            if (!a.SalvaSocio(privato(u"0"_s, u"CF%1-%2"_s.arg(n).arg(i)), dati)
+                                     .salvato)
+                                *errori << u"non salvato"_s;
+                    } catch (const ErroreDb& e) {
+                        *errori << e.testo();
+                    }
+                }
+            }
+            QSqlDatabase::removeDatabase(nome);
+        };
+        QStringList errori1, errori2;
+        std::thread prima(postazione, 1, &errori1);
+        std::thread seconda(postazione, 2, &errori2);
+        prima.join();
+        seconda.join();
+        QVERIFY2(errori1.isEmpty() && errori2.isEmpty(),
+                 qPrintable((errori1 + errori2).join(u'|')));
+        QCOMPARE(Sql::valore(p.db(), u"select count(distinct IDSocio) from soci"_s).toInt(),
+                 2 * perPostazione);
+        QCOMPARE(Sql::valore(p.db(), u"select max(IDSocio) from soci"_s).toInt(),
+                 2 * perPostazione);
     }
 
     // A member changed by another workstation after this one opened it is not overwritten:
