@@ -150,7 +150,8 @@ std::optional<GrigliaSociDb::Segno> GrigliaSociDb::primoDa(const QString& testo)
     QSqlQuery q = Sql::esegui(m_db,
                               u"select "_s + m_colonna + u", idsocio from soci"_s +
                                   dove(m_chiave + u" >= "_s + testoPiegato()) +
-                                  u" order by "_s + m_chiave + u", idsocio limit 1"_s,
+                                  u" order by "_s + Dialetto::ordine(m_db, m_chiave) +
+                                  u", idsocio limit 1"_s,
                               {{u":testo"_s, testo}});
     if (!q.next())
         return std::nullopt;
