@@ -52,10 +52,10 @@ bool PostazioneTest::suServer()
     return qEnvironmentVariable("CORVALESI_TEST_MOTORE") == u"postgres"_s;
 }
 
-PostazioneTest::PostazioneTest(int anno)
+PostazioneTest::PostazioneTest(int anno, Motore motore)
 {
     const QString dir = m_dir.path() + QStringLiteral("/postazione");
-    if (!suServer()) {
+    if (motore == Motore::Ambiente && !suServer()) {
         m_ok = NuovaPostazione::crea(dir, anno, &m_errore) == NuovaPostazione::Esito::Ok;
         m_dm = std::make_unique<TDMSoci>(dir);
         if (m_ok)

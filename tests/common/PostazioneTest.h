@@ -16,7 +16,14 @@
 class PostazioneTest
 {
 public:
-    explicit PostazioneTest(int anno = 2026);
+    // Where the working database is: as the suite's environment says, or on the server of
+    // CORVALESI_TEST_PG whatever the suite runs on (a test of the server's own work).
+    enum class Motore
+    {
+        Ambiente,
+        Server
+    };
+    explicit PostazioneTest(int anno = 2026, Motore motore = Motore::Ambiente);
     ~PostazioneTest();
     PostazioneTest(const PostazioneTest&) = delete;
     PostazioneTest& operator=(const PostazioneTest&) = delete;
