@@ -4,6 +4,7 @@
 #include "DemoSezione.h"
 #include "EsportaRiferimenti.h"
 #include "ImportaSociAdmin.h"
+#include "MigraAdmin.h"
 #include "PacchettoSedeAdmin.h"
 #include "RigaComando.h"
 #include "data/NuovaPostazione.h"
@@ -113,6 +114,14 @@ const Comando kComandi[] = {
      u"associati da un foglio di calcolo (CSV), controllati riga per riga; con --prova non "
      u"scrive nulla",
      ImportaSociAdmin::esegui},
+    {u"migra", u"CARTELLA --postgres \"PARAMETRI\" | --sqlite",
+     u"con --postgres copia il database della postazione in un database vuoto del server "
+     u"PostgreSQL che i parametri indicano (\"host=… dbname=… user=…\", senza password), "
+     u"dopo una copia di sicurezza, e la postazione passa a lavorare sul server; con --sqlite "
+     u"copia il database del server in un nuovo file della cartella e la postazione torna a "
+     u"lavorare sul file. Ogni tabella è verificata (righe e somma di controllo) prima che il "
+     u"file di collegamento sia riscritto",
+     MigraAdmin::esegui},
 };
 
 // Words wrapped at 78 columns, each line indented by `rientro` blanks.

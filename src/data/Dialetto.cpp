@@ -277,3 +277,14 @@ QString binario(const QSqlDatabase& db, const QString& espressione)
 }
 
 } // namespace Dialetto
+
+// Copies of a whole database (CopiaTabelle).
+namespace Dialetto {
+void iniziaIstantanea(const QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    eseguiSpiegato(q, db,
+                   suServer(db) ? u"BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"_s
+                                : u"BEGIN"_s);
+}
+} // namespace Dialetto

@@ -132,3 +132,11 @@ QString senzaIndice(const QSqlDatabase& db, const QString& espressione);
 QString binario(const QSqlDatabase& db, const QString& espressione);
 
 } // namespace Dialetto
+
+// Copies of a whole database (CopiaTabelle).
+namespace Dialetto {
+// Begins a transaction that only reads and sees the database as it was at its first
+// statement until it ends, whatever other connections commit meanwhile (REPEATABLE READ on a
+// server; SQLite's read transaction keeps writers off the file until it ends).
+void iniziaIstantanea(const QSqlDatabase& db);
+} // namespace Dialetto

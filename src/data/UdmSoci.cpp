@@ -188,6 +188,13 @@ bool TDMSoci::apri(const QString& nome, const QString& udl, QString* errore)
         .isValid();
 }
 
+QSqlDatabase TDMSoci::apriConnessione(const QString& nomeConnessione, QString* errore)
+{
+    if (!apri(nomeConnessione, UdlSoci, errore))
+        return {};
+    return QSqlDatabase::database(nomeConnessione, false);
+}
+
 bool TDMSoci::apriSoci(QString* errore)
 {
     chiudiSoci();
@@ -483,11 +490,16 @@ void TogliTabelleStudi(const QSqlDatabase& db)
 void CreaSchema(const QSqlDatabase& db)
 {
     Transazione t(db);
+    CreaSchemaSenzaTransazione(db);
+    t.commit();
+}
+
+void CreaSchemaSenzaTransazione(const QSqlDatabase& db)
+{
     if (Dialetto::suServer(db))
         OrdineTesti::CreaFunzioni(db);
     for (const char16_t* sql : kSchema)
         Sql::eseguiDiretto(db, perMotore(db, sql));
     if (Dialetto::suServer(db))
         OrdineTesti::CreaIndici(db);
-    t.commit();
 }

@@ -36,6 +36,9 @@ public:
     QString fileDatabase(const QString& nomeUdl, QString* errore = nullptr) const;
     // True when the working data-link file names a PostgreSQL server.
     bool suServer() const;
+    // A further connection to the working database, named `nomeConnessione` (the caller
+    // closes and removes it): for work on a thread of its own.
+    QSqlDatabase apriConnessione(const QString& nomeConnessione, QString* errore = nullptr);
 
     static inline const QString UdlSoci = QStringLiteral("dbvelmoran.udl");
     static inline const QString UdlVariati = QStringLiteral("dbsocivar.udl");
@@ -73,6 +76,8 @@ QString NomeNelloSchema(const QString& nome);
 
 // The six tables with every column, and the indexes, on an empty database.
 void CreaSchema(const QSqlDatabase& db);
+// The same in the caller's transaction (a copy that is committed with its rows, or not at all).
+void CreaSchemaSenzaTransazione(const QSqlDatabase& db);
 
 // The ISA table as CreaSchema makes it, without and then with its two indexes: a reload fills
 // the table in between, faster than keeping the indexes up row by row. `dopoOgni` runs after
