@@ -1,17 +1,15 @@
 #include "PacchettoSede.h"
 
 #include "InvioSede.h"
+#include "data/CopiaTabelle.h"
 #include "data/Dialetto.h"
 #include "data/FileSicuro.h"
 #include "data/OrdineTesti.h"
 #include "data/Parametri.h"
-#include "data/RicevuteDb.h"
 #include "data/RiferimentiDb.h"
-#include "data/SociDb.h"
 #include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "data/UdmSoci.h"
-#include "data/VistiDb.h"
 #include "dialoghi/Dialoghi.h"
 #include "ui/Attesa.h"
 #include "ui/Avanzamento.h"
@@ -94,14 +92,11 @@ QString codifica(const QString& testo, const QByteArray& chiave)
 // Compaction
 
 namespace {
-// Compacts the database in place, or into a new file; the text of the failure, else empty.
-QString compatta(const QSqlDatabase& db, const QString& file = {})
+// Compacts the database in place; the text of the failure, else empty.
+QString compatta(const QSqlDatabase& db)
 {
     try {
-        if (file.isEmpty())
-            Dialetto::compatta(db);
-        else
-            Dialetto::compattaIn(db, file);
+        Dialetto::compatta(db);
     } catch (const ErroreDb& e) {
         return e.testo();
     }
@@ -208,6 +203,17 @@ public:
         : m_nome(nome + QString::number(quintptr(this), 16))
     {
         m_db = TDMSoci::apriFile(m_nome, file, false, &m_errore);
+        attendi();
+    }
+    // The working database, wherever the data-link file puts it.
+    Connessione(const QString& nome, TDMSoci& dm)
+        : m_nome(nome + QString::number(quintptr(this), 16))
+    {
+        m_db = dm.apriConnessione(m_nome, &m_errore);
+        attendi();
+    }
+    void attendi()
+    {
         if (m_db.isValid()) {
             // The clerk's own connection may be reading for a moment while the window
             // repaints: wait for it rather than fail.
@@ -235,16 +241,19 @@ private:
 };
 } // namespace
 
-bool PacchettoSede::creaCopia(const QSqlDatabase& db, const QString& copia, QString* errore)
+bool PacchettoSede::creaCopia(const QSqlDatabase& db, const QString& copia,
+                              CopiaTabelle::CopiaSede& sede, QString* errore)
 {
     if (QFileInfo::exists(copia) && !QFile::remove(copia)) {
         *errore = u"Impossibile eliminare il file "_s + QDir::toNativeSeparators(copia);
         return false;
     }
-    // A snapshot taken inside one read transaction: consistent while the program runs.
-    *errore = compatta(db, copia);
-    if (!errore->isEmpty()) {
-        QFile::remove(copia);
+    // A snapshot taken inside one read transaction: consistent while the program runs, and
+    // while other workstations save on a server.
+    try {
+        sede.scrivi(db, copia);
+    } catch (const ErroreDb& e) {
+        *errore = e.testo();
         return false;
     }
     return true;
@@ -325,19 +334,19 @@ bool PacchettoSede::avviaInvio()
     return true;
 }
 
-PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& fileSoci, const QString& copia,
-                                                std::atomic<int>& passo)
+PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& copia, std::atomic<int>& passo)
 {
     Lavoro r;
     try {
-        const Connessione lavoro(u"pacchetto-lavoro-"_s, fileSoci);
+        const Connessione lavoro(u"pacchetto-lavoro-"_s, m_dm);
         const QSqlDatabase& db = lavoro.db();
         if (!db.isValid()) {
             r.errore = lavoro.errore();
             return r;
         }
         passo = 1;
-        if (!creaCopia(db, copia, &r.errore))
+        CopiaTabelle::CopiaSede sede;
+        if (!creaCopia(db, copia, sede, &r.errore))
             return r;
         passo = 2;
         if (!svuotaRiferimentiCopia(copia, &r.errore))
@@ -360,9 +369,7 @@ PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& fileSoci, const Q
         std::optional<Transazione> marchi;
         try {
             marchi.emplace(db);
-            SociDb(db).azzeraVariati();
-            RicevuteDb(db).azzeraVariati();
-            VistiDb(db).azzeraVariati();
+            sede.azzeraVariati(db);
         } catch (...) {
             marchi.reset();
             zip.wait();
@@ -393,8 +400,17 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
     }
     if (chiedi && !m_dialoghi.domanda(TestoDomanda, TitoloDomanda))
         return Esito::Annullato;
-    // The marks are about to be cleared in bulk: not without a verified copy.
-    if (!CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"file dati per la sede"_s, m_dialoghi))
+    // Two packages at once would each clear the marks of the other's rows.
+    const Dialetto::BloccoCondiviso unoAllaVolta(m_dm.soci(), ChiaveBlocco);
+    if (!unoAllaVolta.preso()) {
+        m_dialoghi.errore(TestoAltraPostazione);
+        return Esito::Annullato;
+    }
+    // The marks are about to be cleared in bulk: not without a verified copy of the database
+    // file. A database on a server is the server's to keep safe, and the package's copy is
+    // taken before any mark goes.
+    if (!m_dm.fileDatabase(TDMSoci::UdlSoci).isEmpty() &&
+        !CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"file dati per la sede"_s, m_dialoghi))
         return Esito::Annullato;
 
     Attesa attesa(m_dialoghi);
@@ -443,7 +459,7 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
     std::atomic<int> passoCorrente{0};
     int mostrato = 0;
     const Lavoro lavoro = InSecondoPiano(
-        [&, fileSoci = db.databaseName()] { return costruisci(fileSoci, copia, passoCorrente); },
+        [&] { return costruisci(copia, passoCorrente); },
         [&] {
             for (const int n = passoCorrente; mostrato < n;)
                 ++mostrato, passo(mostrato, descrizioni[mostrato - 1]);

@@ -9,6 +9,9 @@
 #include <exception>
 #include <functional>
 
+namespace CopiaTabelle {
+class CopiaSede;
+}
 class Dialoghi;
 class InvioSede;
 class TDMSoci;
@@ -79,6 +82,11 @@ public:
     static inline const QString TestoInvioInCorso = QStringLiteral(
         "L'invio precedente alla sede è ancora in corso: attendere che sia concluso prima di "
         "preparare un nuovo file per la sede.");
+    static inline const QString TestoAltraPostazione = QStringLiteral(
+        "Il file dati per la sede è in preparazione su un'altra postazione: riprovare quando "
+        "sarà concluso.");
+    // The lock that keeps the package to one workstation at a time.
+    static constexpr qint64 ChiaveBlocco = 0x436F725653656465; // "CorVSede"
     static QString testoConferma(const QString& cartella, const QString& nomeArchivio);
 
 private:
@@ -94,8 +102,9 @@ private:
     };
     // The copy, its emptied reference tables, the compaction, the archive and the cleared
     // marks, on connections of its own; `passo` tells which step runs.
-    Lavoro costruisci(const QString& fileSoci, const QString& copia, std::atomic<int>& passo);
-    static bool creaCopia(const QSqlDatabase& db, const QString& copia, QString* errore);
+    Lavoro costruisci(const QString& copia, std::atomic<int>& passo);
+    static bool creaCopia(const QSqlDatabase& db, const QString& copia,
+                          CopiaTabelle::CopiaSede& sede, QString* errore);
     static bool svuotaRiferimentiCopia(const QString& copia, QString* errore);
     static bool creaZip(const QString& archivio, const QString& copia, QString* errore);
     bool avviaInvio();
