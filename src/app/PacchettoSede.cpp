@@ -1,6 +1,7 @@
 #include "PacchettoSede.h"
 
 #include "InvioSede.h"
+#include "data/CopiaSicurezza.h"
 #include "data/CopiaTabelle.h"
 #include "data/Dialetto.h"
 #include "data/FileSicuro.h"
@@ -205,11 +206,11 @@ public:
         m_db = TDMSoci::apriFile(m_nome, file, false, &m_errore);
         attendi();
     }
-    // The working database, wherever the data-link file puts it.
-    Connessione(const QString& nome, TDMSoci& dm)
+    // A second connection to the working database, wherever it is.
+    Connessione(const QString& nome, const QSqlDatabase& principale)
         : m_nome(nome + QString::number(quintptr(this), 16))
     {
-        m_db = dm.apriConnessione(m_nome, &m_errore);
+        m_db = TDMSoci::apriAltra(principale, m_nome, false, &m_errore);
         attendi();
     }
     void attendi()
@@ -334,11 +335,12 @@ bool PacchettoSede::avviaInvio()
     return true;
 }
 
-PacchettoSede::Lavoro PacchettoSede::costruisci(const QString& copia, std::atomic<int>& passo)
+PacchettoSede::Lavoro PacchettoSede::costruisci(const QSqlDatabase& principale,
+                                                const QString& copia, std::atomic<int>& passo)
 {
     Lavoro r;
     try {
-        const Connessione lavoro(u"pacchetto-lavoro-"_s, m_dm);
+        const Connessione lavoro(u"pacchetto-lavoro-"_s, principale);
         const QSqlDatabase& db = lavoro.db();
         if (!db.isValid()) {
             r.errore = lavoro.errore();
@@ -407,9 +409,9 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
         return Esito::Annullato;
     }
     // The marks are about to be cleared in bulk: not without a verified copy of the database
-    // file. A database on a server is the server's to keep safe, and the package's copy is
+    // file. A database on a server is in the server's backups, and the package's own copy is
     // taken before any mark goes.
-    if (!m_dm.fileDatabase(TDMSoci::UdlSoci).isEmpty() &&
+    if (CopiaSicurezza::DelFile(m_dm.soci()) &&
         !CopiaPrimaDi(m_dm.soci(), m_dm.cartella(), u"file dati per la sede"_s, m_dialoghi))
         return Esito::Annullato;
 
@@ -459,7 +461,7 @@ PacchettoSede::Esito PacchettoSede::esegui(const QString& codCst, const QString&
     std::atomic<int> passoCorrente{0};
     int mostrato = 0;
     const Lavoro lavoro = InSecondoPiano(
-        [&] { return costruisci(copia, passoCorrente); },
+        [&] { return costruisci(db, copia, passoCorrente); },
         [&] {
             for (const int n = passoCorrente; mostrato < n;)
                 ++mostrato, passo(mostrato, descrizioni[mostrato - 1]);

@@ -102,7 +102,8 @@ private:
     };
     // The copy, its emptied reference tables, the compaction, the archive and the cleared
     // marks, on connections of its own; `passo` tells which step runs.
-    Lavoro costruisci(const QString& copia, std::atomic<int>& passo);
+    Lavoro costruisci(const QSqlDatabase& principale, const QString& copia,
+                      std::atomic<int>& passo);
     static bool creaCopia(const QSqlDatabase& db, const QString& copia,
                           CopiaTabelle::CopiaSede& sede, QString* errore);
     static bool svuotaRiferimentiCopia(const QString& copia, QString* errore);

@@ -188,13 +188,6 @@ bool TDMSoci::apri(const QString& nome, const QString& udl, QString* errore)
         .isValid();
 }
 
-QSqlDatabase TDMSoci::apriConnessione(const QString& nomeConnessione, QString* errore)
-{
-    if (!apri(nomeConnessione, UdlSoci, errore))
-        return {};
-    return QSqlDatabase::database(nomeConnessione, false);
-}
-
 bool TDMSoci::apriSoci(QString* errore)
 {
     chiudiSoci();

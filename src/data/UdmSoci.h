@@ -36,9 +36,6 @@ public:
     QString fileDatabase(const QString& nomeUdl, QString* errore = nullptr) const;
     // True when the working data-link file names a PostgreSQL server.
     bool suServer() const;
-    // A further connection to the working database, named `nomeConnessione` (the caller
-    // closes and removes it): for work on a thread of its own.
-    QSqlDatabase apriConnessione(const QString& nomeConnessione, QString* errore = nullptr);
 
     static inline const QString UdlSoci = QStringLiteral("dbvelmoran.udl");
     static inline const QString UdlVariati = QStringLiteral("dbsocivar.udl");
