@@ -51,6 +51,10 @@ QString TestoCopiaNonRiuscita(const QString& errore)
 bool CopiaPrimaDi(const QSqlDatabase& db, const QString& cartellaPostazione,
                   const QString& motivo, Dialoghi& dialoghi, QWidget* genitore)
 {
+    // A database on a server is kept by the server's own backups: nothing of a file to copy,
+    // and the work goes on.
+    if (!CopiaSicurezza::DelFile(db))
+        return true;
     try {
         AvanzamentoCopia finestra(genitore, u"Copia di sicurezza"_s);
         Attesa attesa(dialoghi);
