@@ -29,7 +29,8 @@ private:
 };
 
 // The automatic copy taken before work that rewrites data in bulk (`motivo` says which). True
-// when the copy is made and verified; otherwise the clerk is told why, and that the work was
+// when the copy is made and verified, or when the database is on a server (kept by the
+// server's own backups); otherwise the clerk is told why, and that the work was
 // not done for safety, and the result is false: the caller must not run the work.
 bool CopiaPrimaDi(const QSqlDatabase& db, const QString& cartellaPostazione,
                   const QString& motivo, Dialoghi& dialoghi, QWidget* genitore = nullptr);
