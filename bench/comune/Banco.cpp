@@ -129,8 +129,9 @@ QString cartellaGrandeServer()
                                                DemoSezione::Dimensioni::Grande());
             std::fprintf(stderr, "  %d associati, %d ricevute, %d verbali in %.1f s\n", r.soci,
                          r.ricevute, r.visti, t.elapsed() / 1000.0);
-            // Fresh statistics for the planner, as autovacuum would give them in a while.
-            Sql::eseguiDiretto(dm.soci(), u"analyze"_s);
+            // Statistics for the planner and the visibility map of index-only scans, as the
+            // server's autovacuum gives them to a section that has been working a while.
+            Sql::eseguiDiretto(dm.soci(), u"vacuum analyze"_s);
         } catch (const ErroreDb& e) {
             fallisci(e.testo());
         }
