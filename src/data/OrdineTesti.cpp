@@ -153,10 +153,15 @@ void CreaFunzioni(const QSqlDatabase& db)
                            u"'und-u-ks-level2', deterministic = false)"_s);
     for (const bool ascii : {false, true}) {
         const auto [da, a] = tabellaPiegatura(ascii);
+        // nocaseit keys the grid's indexes: kept a call of its own (the SET stops the planner
+        // from inlining it) with a cost that tells the planner to read those indexes rather
+        // than fold every row of the table.
+        const QString comeChiave = ascii ? QString()
+                                         : u"cost 1000 set search_path = pg_catalog "_s;
         Sql::eseguiDiretto(db, u"create or replace function "_s +
                                    (ascii ? u"nocase"_s : Funzione) +
                                    u"(t text) returns text language sql immutable strict "
-                                   u"parallel safe as $$ select translate(t, "_s +
+                                   u"parallel safe "_s + comeChiave + u"as $$ select translate(t, "_s +
                                    letterale(da) + u", "_s + letterale(a) + u") $$"_s);
     }
 }
@@ -199,10 +204,13 @@ void CreaIndici(const QSqlDatabase& db)
             const qsizetype inizio = virgola < 0 ? 0 : virgola + 2;
             // Empty names first, as SQLite orders them (Dialetto::ordine): so the index gives
             // the grid's order as it stands, forwards and backwards, without a sort.
-            colonne = colonne.left(inizio) + Chiave(db, colonne.mid(inizio)) + u" nulls first"_s;
+            // The column itself rides along: counting a range of names (the grid's position
+            // of a member) then reads the index alone, not every row.
+            const QString colonna = colonne.mid(inizio);
+            colonne = colonne.left(inizio) + Chiave(db, colonna) + u" nulls first"_s;
             Sql::eseguiDiretto(db, u"create index if not exists "_s +
                                        QString::fromUtf16(indice[0]) + u" on soci ("_s +
-                                       colonne + u')');
+                                       colonne + u") include ("_s + colonna + u')');
         }
         return;
     }
