@@ -47,6 +47,28 @@ QTemporaryDir& temporanea()
     return d;
 }
 
+// Fills a new workstation's database with the large section. A server's copy is then vacuumed
+// and analysed, as its autovacuum leaves a section that has been working a while (statistics
+// for the planner, the visibility map of index-only scans).
+void popolaGrande(const QString& cartella, const QElapsedTimer& t)
+{
+    std::fprintf(stderr, "Generazione della sezione grande in %s...\n", qPrintable(cartella));
+    TDMSoci dm(cartella);
+    QString errore;
+    if (!dm.apriSoci(&errore))
+        fallisci(errore);
+    try {
+        const auto r = DemoSezione::Popola(dm.soci(), kOggi.year(), kOggi,
+                                           DemoSezione::Dimensioni::Grande());
+        std::fprintf(stderr, "  %d associati, %d ricevute, %d verbali in %.1f s\n", r.soci,
+                     r.ricevute, r.visti, t.elapsed() / 1000.0);
+        if (dm.suServer())
+            Sql::eseguiDiretto(dm.soci(), u"vacuum analyze"_s);
+    } catch (const ErroreDb& e) {
+        fallisci(e.testo());
+    }
+}
+
 QString prepara(const QString& nome, bool grande)
 {
     const QString cartella = cartellaDati() + u'/' + nome;
@@ -62,20 +84,8 @@ QString prepara(const QString& nome, bool grande)
     QString errore;
     if (NuovaPostazione::crea(cartella, kOggi.year(), &errore) != NuovaPostazione::Esito::Ok)
         fallisci(errore);
-    if (grande) {
-        std::fprintf(stderr, "Generazione della sezione grande in %s...\n", qPrintable(cartella));
-        TDMSoci dm(cartella);
-        if (!dm.apriSoci(&errore))
-            fallisci(errore);
-        try {
-            const auto r = DemoSezione::Popola(dm.soci(), kOggi.year(), kOggi,
-                                               DemoSezione::Dimensioni::Grande());
-            std::fprintf(stderr, "  %d associati, %d ricevute, %d verbali in %.1f s\n", r.soci,
-                         r.ricevute, r.visti, t.elapsed() / 1000.0);
-        } catch (const ErroreDb& e) {
-            fallisci(e.testo());
-        }
-    }
+    if (grande)
+        popolaGrande(cartella, t);
     if (!f.open(QIODevice::WriteOnly))
         fallisci(u"Impossibile scrivere "_s + segno);
     f.write(kVersioneDati.toUtf8());
@@ -120,21 +130,7 @@ QString cartellaGrandeServer()
         if (NuovaPostazione::crea(cartella, kOggi.year(), &errore, &*link) !=
             NuovaPostazione::Esito::Ok)
             fallisci(errore);
-        std::fprintf(stderr, "Generazione della sezione grande sul server...\n");
-        TDMSoci dm(cartella);
-        if (!dm.apriSoci(&errore))
-            fallisci(errore);
-        try {
-            const auto r = DemoSezione::Popola(dm.soci(), kOggi.year(), kOggi,
-                                               DemoSezione::Dimensioni::Grande());
-            std::fprintf(stderr, "  %d associati, %d ricevute, %d verbali in %.1f s\n", r.soci,
-                         r.ricevute, r.visti, t.elapsed() / 1000.0);
-            // Statistics for the planner and the visibility map of index-only scans, as the
-            // server's autovacuum gives them to a section that has been working a while.
-            Sql::eseguiDiretto(dm.soci(), u"vacuum analyze"_s);
-        } catch (const ErroreDb& e) {
-            fallisci(e.testo());
-        }
+        popolaGrande(cartella, t);
         return cartella;
     }();
     return c;
