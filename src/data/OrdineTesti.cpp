@@ -180,6 +180,13 @@ QString ChiaveNocase(const QSqlDatabase& db, const QString& colonna)
     return colonna;
 }
 
+QString Nocase(const QSqlDatabase& db, const QString& espressione)
+{
+    if (db.driverName() == u"QPSQL"_s)
+        return u"nocase("_s + espressione + u") collate \"C\""_s;
+    return espressione + u" COLLATE NOCASE"_s;
+}
+
 QString Simile(const QSqlDatabase& db, const QString& espressione, const QString& parametro)
 {
     if (db.driverName() == u"QPSQL"_s)

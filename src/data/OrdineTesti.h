@@ -34,6 +34,10 @@ QString Chiave(const QSqlDatabase& db, const QString& colonna);
 // An expression ordered as SQLite orders a NOCASE column (A-Z folded, then the codes):
 // `colonna` on SQLite, whose schema says NOCASE, `nocase(colonna) collate "C"` on a server.
 QString ChiaveNocase(const QSqlDatabase& db, const QString& colonna);
+// Any text expression grouped and compared as SQLite's NOCASE does (A-Z alone folded):
+// `espressione COLLATE NOCASE` on SQLite, `nocase(espressione) collate "C"` on a server, whose
+// `nocase` collation would also take "Città" and "CITTÀ" for one.
+QString Nocase(const QSqlDatabase& db, const QString& espressione);
 // `espressione LIKE parametro` as SQLite's LIKE matches: A-Z without regard to case.
 QString Simile(const QSqlDatabase& db, const QString& espressione, const QString& parametro);
 // The other side of a comparison with Chiave: a bound value, folded on the server.

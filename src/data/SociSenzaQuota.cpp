@@ -31,7 +31,8 @@ std::vector<Riga> Elenco(const QSqlDatabase& db, const Filtri& f)
     if (f.tipoSocio >= 1 && f.tipoSocio <= 4)
         dove += u" AND s.TipoSocio=:tipo"_s;
     if (!f.comune.trimmed().isEmpty())
-        dove += u" AND s.Comune=:comune"_s;
+        dove += u" AND "_s + OrdineTesti::Nocase(db, u"s.Comune"_s) + u'=' +
+                OrdineTesti::Nocase(db, u":comune"_s);
     if (f.daData.isValid())
         dove += u" AND s.DataAdesione>=:dadata"_s;
     if (f.aData.isValid())
@@ -106,14 +107,16 @@ std::vector<Riga> Elenco(const QSqlDatabase& db, const Filtri& f)
 
 QStringList Comuni(const QSqlDatabase& db)
 {
-    // Grouped on the column's collation: one row per town whatever the letter case of each
-    // member's, shown as its first spelling in binary order ("Cesena" before "cesena").
+    // One row per town whatever the case of A-Z in each member's (as the column's NOCASE
+    // compares, on either engine), shown as its first spelling in binary order ("Cesena"
+    // before "cesena").
     const QString primo = u"min("_s + Dialetto::binario(db, u"Comune"_s) + u')';
     QSqlQuery q =
         Sql::esegui(db, u"SELECT "_s + primo +
                             u" FROM soci WHERE "
                             u"FlagAttivo=1 AND TipoSocio BETWEEN 1 AND 4 AND trim(Comune)<>'' "
-                            u"GROUP BY Comune ORDER BY "_s +
+                            u"GROUP BY "_s + OrdineTesti::Nocase(db, u"Comune"_s) +
+                            u" ORDER BY "_s +
                             (Dialetto::suServer(db) ? OrdineTesti::ChiaveNocase(db, primo)
                                                     : u"1 COLLATE NOCASE"_s));
     QStringList comuni;

@@ -2,6 +2,7 @@
 
 #include "Dialetto.h"
 #include "FoglioXlsx.h"
+#include "OrdineTesti.h"
 #include "Sql.h"
 
 #include <QLocale>
@@ -135,12 +136,13 @@ Tabella SociPerComune(const QSqlDatabase& db, int primi)
     t.titolo = u"Associati attivi per comune"_s;
     t.intestazione = u"Comune"_s;
     t.serie = {u"Attivi"_s};
-    // Grouped on the column's own collation: towns that differ only in letter case are one,
-    // named by their first spelling in binary order.
+    // Towns that differ only in the case of A-Z are one (as the column's NOCASE compares, on
+    // either engine), named by their first spelling in binary order.
     QSqlQuery q = Sql::esegui(db, u"SELECT min("_s + Dialetto::binario(db, u"trim(Comune)"_s) +
                                       u"), count(*) FROM soci WHERE FlagAttivo=1 AND "
-                                      u"trim(coalesce(Comune, ''))<>'' GROUP BY trim(Comune) "
-                                      u"COLLATE NOCASE ORDER BY 2 DESC, 1"_s);
+                                      u"trim(coalesce(Comune, ''))<>'' GROUP BY "_s +
+                                      OrdineTesti::Nocase(db, u"trim(Comune)"_s) +
+                                      u" ORDER BY 2 DESC, 1"_s);
     qint64 altri = 0;
     int n = 0;
     while (q.next()) {

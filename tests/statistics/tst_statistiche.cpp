@@ -7,6 +7,8 @@
 #include "common/SezioneCampione.h"
 #include "common/StrumentiPdf.h"
 #include "data/DatiSys.h"
+#include "data/SociSenzaQuota.h"
+#include "data/Sql.h"
 #include "data/TestoAnsi.h"
 #include "receipts/RegoleRicevute.h"
 #include "statistics/UStatistiche.h"
@@ -167,6 +169,39 @@ private slots:
                                          u"Ravenna\t1\r\nRimini\t1\r\nTotale\t8\r\n"_s));
             QCOMPARE(t.TestoTsv().count(u"\r\n"_s), 6);
         }
+    }
+
+    // Towns are one whatever the case of A-Z, as SQLite's NOCASE compares: an accented
+    // capital is another letter, on either engine (the count, the town list, the filter).
+    void comuniSenzaRiguardoAlleMaiuscole()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        const QString comuni[] = {u"Città"_s, u"CITTà"_s, u"CITTÀ"_s, u"città"_s, u"Forlì"_s};
+        int codice = 1;
+        for (const QString& c : comuni) {
+            Sql::esegui(p.db(),
+                        u"INSERT INTO soci (IDSocio, Ditta, Comune, TipoSocio, FlagAttivo) "
+                        u"VALUES (:id, :d, :c, 1, 1)"_s,
+                        {{u":id"_s, codice}, {u":d"_s, QString(u"Ditta "_s + QString::number(codice))},
+                         {u":c"_s, c}});
+            ++codice;
+        }
+        const Tabella t = Statistiche::SociPerComune(p.db());
+        std::vector<std::pair<QString, qint64>> righe;
+        for (const auto& r : t.righe)
+            righe.push_back({r.etichetta, r.valori.front()});
+        const std::vector<std::pair<QString, qint64>> attese = {
+            {u"CITTà"_s, 3}, {u"CITTÀ"_s, 1}, {u"Forlì"_s, 1}, {u"Totale"_s, 5}};
+        QCOMPARE(righe, attese);
+        QCOMPARE(SenzaQuota::Comuni(p.db()),
+                 (QStringList{u"CITTÀ"_s, u"CITTà"_s, u"Forlì"_s}));
+        const auto filtrati =
+            SenzaQuota::Elenco(p.db(), {.anno = u"2026"_s, .comune = u"cittÀ"_s});
+        QStringList trovati;
+        for (const auto& r : filtrati)
+            trovati << r.Comune;
+        QCOMPARE(trovati, (QStringList{u"CITTÀ"_s}));
     }
 
     // Both windows open from the main window's "Stampe/Liste".
