@@ -2,6 +2,8 @@
 
 #include "Parametri.h"
 
+#include <QHash>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -59,21 +61,30 @@ void CaricaQuote(Parametri& p, TDatiSys& d)
     if (!ok || anno <= 2002)
         return;
 
+    // Every key of the schedule read at once: one key at a time is some 1,400 reads for a
+    // section in its twenty-fourth year, and each is a round trip to a server.
+    QHash<QString, QString> salvate;
+    for (const Parametri::Voce& v : p.conPrefisso(u"QUOTA"_s))
+        salvate.insert(v.nome.toUpper(), v.valore);
     for (int y = 2003; y <= anno; ++y) {
         const QString suffisso = QString::number(y);
-        // A year without its key keeps the value of the years before.
-        const auto anno_ = [&](const QString& chiave) {
-            return p.ReaddbParam(chiave + suffisso, u"STRING"_s);
+        // A year without its key keeps the value of the years before; so does a key that
+        // holds "ERR", which has always read as a key not set.
+        const auto anno_ = [&](const QString& chiave) -> std::optional<QString> {
+            const auto v = salvate.constFind(chiave + suffisso);
+            if (v == salvate.cend() || *v == u"ERR"_s)
+                return std::nullopt;
+            return *v;
         };
         if (y <= 2014) {
             if (const auto v = anno_(u"QUOTASOC"_s))
-                d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = Quota(v->toString());
+                d.QuotaSocDI = d.QuotaSocSP = d.QuotaSocSC = d.QuotaSocCE = Quota(*v);
         }
         for (const auto& c : kCampi) {
             if (y <= 2014 && eMembership(c))
                 continue;
             if (const auto v = anno_(QString::fromLatin1(c.nome).toUpper()))
-                d.*c.campo = v->toString();
+                d.*c.campo = *v;
         }
     }
 }
