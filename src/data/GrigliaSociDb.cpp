@@ -4,6 +4,8 @@
 #include "OrdineTesti.h"
 #include "Sql.h"
 
+#include <QSqlRecord>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -65,20 +67,55 @@ QString GrigliaSociDb::dove(const QString& condizione) const
     return u" where "_s + filtro + u" and ("_s + condizione + u')';
 }
 
+QList<QVariant> GrigliaSociDb::primaRiga(
+    const QString& sql, std::initializer_list<std::pair<QString, QVariant>> valori) const
+{
+    const auto esegui = [&](QSqlQuery& q) {
+        for (const auto& [nome, valore] : valori)
+            q.bindValue(nome, valore);
+        Sql::esegui(q);
+    };
+    auto it = m_preparate.find(sql);
+    if (it == m_preparate.end()) {
+        it = m_preparate.insert(sql, Sql::prepara(m_db, sql));
+        esegui(*it);
+    } else {
+        try {
+            esegui(*it);
+        } catch (const ErroreDb&) {
+            // A connection closed and opened again meanwhile lets go of its statements.
+            *it = Sql::prepara(m_db, sql);
+            esegui(*it);
+        }
+    }
+    QSqlQuery& q = *it;
+    QList<QVariant> riga;
+    if (q.next())
+        for (int c = 0; c < q.record().count(); ++c)
+            riga.append(q.value(c));
+    // No statement left open: an unfinished read would hold the file's snapshot.
+    q.finish();
+    return riga;
+}
+
 int GrigliaSociDb::contaDove(const QString& condizione,
                              std::initializer_list<std::pair<QString, QVariant>> valori) const
 {
-    QSqlQuery q = Sql::esegui(m_db, u"select count(*) from soci"_s + dove(condizione), valori);
-    return q.next() ? q.value(0).toInt() : 0;
+    const QList<QVariant> riga =
+        primaRiga(u"select count(*) from soci"_s + dove(condizione), valori);
+    return riga.isEmpty() ? 0 : riga.front().toInt();
 }
 
 QSqlQuery GrigliaSociDb::righe(Da da, bool crescente, const Segno* segno, int quante,
                                int salta) const
 {
     const QString& col = m_chiave;
+    // The code is the key and never empty: ordered as it stands, which the key's index gives
+    // on a server too (a placement of empty values would cost a sort of every row).
     const QString ordine =
-        u" order by "_s + Dialetto::ordine(m_db, col, crescente) +
-        (perCodice() ? QString() : crescente ? u", idsocio"_s : u", idsocio desc"_s);
+        perCodice() ? (crescente ? u" order by idsocio"_s : u" order by idsocio desc"_s)
+                    : u" order by "_s + Dialetto::ordine(m_db, col, crescente) +
+                          (crescente ? u", idsocio"_s : u", idsocio desc"_s);
     const QString chiave = OrdineTesti::Valore(m_db, u":chiave"_s);
     // Rows before and from a known (value, code) pair. Spelled out rather than as a row value,
     // which SQLite does not match to an index of a collated column.
@@ -147,15 +184,17 @@ int GrigliaSociDb::contaPrima(const QVariant& chiave, qint64 idSocio) const
 std::optional<GrigliaSociDb::Segno> GrigliaSociDb::primoDa(const QString& testo) const
 {
     // By the index of the column.
-    QSqlQuery q = Sql::esegui(m_db,
-                              u"select "_s + m_colonna + u", idsocio from soci"_s +
-                                  dove(m_chiave + u" >= "_s + testoPiegato()) +
-                                  u" order by "_s + Dialetto::ordine(m_db, m_chiave) +
-                                  u", idsocio limit 1"_s,
-                              {{u":testo"_s, testo}});
-    if (!q.next())
+    const QList<QVariant> riga =
+        primaRiga(u"select "_s + m_colonna + u", idsocio from soci"_s +
+                      dove(m_chiave + u" >= "_s + testoPiegato()) +
+                      (perCodice() ? u" order by idsocio"_s
+                                   : u" order by "_s + Dialetto::ordine(m_db, m_chiave) +
+                                         u", idsocio"_s) +
+                      u" limit 1"_s,
+                  {{u":testo"_s, testo}});
+    if (riga.size() < 2)
         return std::nullopt;
-    return Segno{q.value(0), q.value(1).toLongLong()};
+    return Segno{riga[0], riga[1].toLongLong()};
 }
 
 int GrigliaSociDb::contaVuoti() const

@@ -2,6 +2,8 @@
 // statements; this class holds only the grid's counts, pages and positions.
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -89,10 +91,15 @@ private:
     QString testoPiegato() const;
     int contaDove(const QString& condizione,
                   std::initializer_list<std::pair<QString, QVariant>> valori) const;
+    // The first row of a statement, prepared once for the list: each key typed in the search
+    // box runs the same few statements, and preparing is a round trip of its own to a server.
+    QList<QVariant> primaRiga(const QString& sql,
+                              std::initializer_list<std::pair<QString, QVariant>> valori) const;
 
     QSqlDatabase m_db;
     OrdineSoci m_ordine;
     StatoSoci m_stato;
     QString m_colonna; // the sort column
     QString m_chiave;  // the sort column as compared (collated for names)
+    mutable QHash<QString, QSqlQuery> m_preparate;
 };

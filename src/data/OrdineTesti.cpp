@@ -211,10 +211,12 @@ void CreaIndici(const QSqlDatabase& db)
             const qsizetype inizio = virgola < 0 ? 0 : virgola + 2;
             // Empty names first, as SQLite orders them (Dialetto::ordine): so the index gives
             // the grid's order as it stands, forwards and backwards, without a sort.
+            // The code after the name, as SQLite's index holds the row number: members of the
+            // same name (all those without a firm) come in the grid's order without a sort.
             // The column itself rides along: counting a range of names (the grid's position
             // of a member) then reads the index alone, not every row.
             const QString colonna = colonne.mid(inizio);
-            colonne = colonne.left(inizio) + Chiave(db, colonna) + u" nulls first"_s;
+            colonne = colonne.left(inizio) + Chiave(db, colonna) + u" nulls first, IDSocio"_s;
             Sql::eseguiDiretto(db, u"create index if not exists "_s +
                                        QString::fromUtf16(indice[0]) + u" on soci ("_s +
                                        colonne + u") include ("_s + colonna + u')');

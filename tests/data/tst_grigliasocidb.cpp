@@ -1,8 +1,10 @@
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/Dialetto.h"
 #include "data/GrigliaSociDb.h"
 #include "data/OrdineTesti.h"
 #include "data/Sql.h"
+#include "data/UdmSoci.h"
 
 #include <QTest>
 #include <algorithm>
@@ -159,6 +161,25 @@ private slots:
             if (primo)
                 QCOMPARE(trovato->id, primo->id);
         }
+    }
+
+    // The list keeps its statements prepared between keys: no read stays open after one,
+    // and a connection closed and opened again (as the head-office package may do) leaves
+    // the list working.
+    void statementiPreparati()
+    {
+        const GrigliaSociDb g(m_p->db(), OrdineSoci::Ditta, StatoSoci::Tutti);
+        const int prima = g.contaPrimaDi(u"n"_s);
+        const auto primo = g.primoDa(u"b"_s);
+        QVERIFY(primo);
+        QVERIFY(!Dialetto::haLettureAperte(m_p->db()));
+        QSqlDatabase db = m_p->db();
+        db.close();
+        QVERIFY(db.open());
+        TDMSoci::impostaConnessione(db);
+        QCOMPARE(g.contaPrimaDi(u"n"_s), prima);
+        QCOMPARE(g.primoDa(u"b"_s)->id, primo->id);
+        QVERIFY(!Dialetto::haLettureAperte(m_p->db()));
     }
 
 private:
