@@ -730,6 +730,77 @@ void BM_Pacchetto(benchmark::State& state)
 }
 BENCHMARK(BM_Pacchetto)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same package from the large section on the server: the working database is read from a
+// snapshot into the SQLite file the head office expects. Its marks are put back before each
+// run, so every run ships and clears the same rows.
+void BM_PacchettoServer(benchmark::State& state)
+{
+    const QString cartella = cartellaGrandeServer();
+    if (cartella.isEmpty()) {
+        state.SkipWithError("nessun server PostgreSQL (CORVALESI_TEST_PG)");
+        return;
+    }
+    std::vector<double> t;
+    double blocco = 0;
+    TDMSoci dm(cartella);
+    dm.apriSoci();
+    const QSqlDatabase db = dm.soci();
+    // The marked rows of the generated section, kept beside it (the package copies only the
+    // section's own tables).
+    const char* const marchi[] = {
+        "create table if not exists banco_soci_variati as select IDSocio from soci where "
+        "FlagVariato<>0",
+        "create table if not exists banco_ricevute_variate as select idsocio, Anno, NumRicev "
+        "from ricevute where flagvariato<>0",
+        "create table if not exists banco_visti_variati as select rowid from visticonf where "
+        "flagvariato<>0"};
+    const char* const ripristino[] = {
+        "update soci s set FlagVariato=1 from banco_soci_variati b where s.IDSocio=b.IDSocio",
+        "update ricevute r set flagvariato=1 from banco_ricevute_variate b where "
+        "r.idsocio=b.idsocio and r.Anno=b.Anno and r.NumRicev=b.NumRicev",
+        "update visticonf v set flagvariato=1 from banco_visti_variati b where v.rowid=b.rowid"};
+    try {
+        for (const char* sql : marchi)
+            Sql::eseguiDiretto(db, QString::fromUtf8(sql));
+    } catch (const ErroreDb& e) {
+        state.SkipWithError(qPrintable(e.testo()));
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const char* sql : ripristino)
+            Sql::eseguiDiretto(db, QString::fromUtf8(sql));
+        Sql::eseguiDiretto(db, u"analyze"_s);
+        QFile::remove(QDir(cartella).filePath(u"DBSOCIVAR.sqlite"_s));
+        DialoghiMuti d;
+        d.risposta = [](const QString& testo) { return testo == PacchettoSede::TestoDomanda; };
+        InvioSede invio(d);
+        PacchettoSede p(dm, d, invio, Impostazioni::utente());
+        QElapsedTimer c;
+        double inizio[PacchettoSede::PassiTotali + 2] = {};
+        p.avanzamento = [&](int n, const QString&) { inizio[n] = c.nsecsElapsed() / 1e9; };
+        state.ResumeTiming();
+        c.start();
+        Sorvegliante sorvegliante;
+        const auto esito = p.esegui({}, u"LT01"_s);
+        const double totale = c.nsecsElapsed() / 1e9;
+        blocco = std::max(blocco, sorvegliante.fine());
+        t.push_back(totale - inizio[1]);
+        inizio[PacchettoSede::PassiTotali + 1] = totale;
+        for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
+            state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
+        if (esito != PacchettoSede::Esito::Creato) {
+            state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
+            break;
+        }
+        state.counters["zip_MB"] = QFileInfo(p.archivio()).size() / 1048576.0;
+    }
+    state.counters["blocco_max_ms"] = blocco;
+    registra(u"pacchetto.server"_s, mediana(t));
+    registra(u"pacchetto.server.blocco"_s, blocco);
+}
+BENCHMARK(BM_PacchettoServer)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // Baseline: sqlite3 "VACUUM INTO" a copy, then zip -6 of the copy.
 void BM_PacchettoBase(benchmark::State& state)
 {
@@ -1600,6 +1671,10 @@ int main(int argc, char** argv)
          u"<= 3 x base, < 5 ms"_s},
         {u"  salvataggio di un associato (base: SQLite)"_s, u"salva.server"_s, u"salva.nostro"_s,
          u"ms"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"  file dati per la sede, senza invio (base: SQLite)"_s, u"pacchetto.server"_s,
+         u"pacchetto.nostro"_s, u"s"_s, rapporto(3), u"<= 3 x base"_s},
+        {u"  (blocco piu' lungo della finestra)"_s, u"pacchetto.server.blocco"_s, {}, u"ms"_s,
+         alPiu(200), u"<= 200 ms"_s},
         {u"Copia di sicurezza (base: sqlite3 .backup + gzip -6)"_s, u"copia.nostro"_s,
          u"copia.base"_s, u"s"_s, rapporto(1.5), u"<= 1,5 x base"_s},
         {u"  (blocco piu' lungo della finestra durante la copia)"_s,

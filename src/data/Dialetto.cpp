@@ -115,6 +115,8 @@ QSqlRecord colonne(const QSqlDatabase& db, const QString& tabella)
 
 void compatta(const QSqlDatabase& db)
 {
+    if (suServer(db))
+        return;
     QSqlQuery q(db);
     eseguiSpiegato(q, db, u"vacuum"_s);
 }

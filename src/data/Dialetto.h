@@ -67,7 +67,9 @@ private:
 // in small letters and finds them so only.
 QSqlRecord colonne(const QSqlDatabase& db, const QString& tabella);
 
-// Rewrites the database file compactly (on a server: reclaims the space of deleted rows).
+// Rewrites the database file compactly. Nothing on a server: its autovacuum reclaims the space
+// of deleted rows as it goes, and a VACUUM of the whole section at every package would only
+// keep the clerk waiting.
 void compatta(const QSqlDatabase& db);
 // A compact, consistent copy of the database in a new file (it must not exist). SQLite only.
 void compattaIn(const QSqlDatabase& db, const QString& file);
