@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,13 +46,71 @@ QStringList colonne(const QSqlDatabase& db, const QString& tabella)
     return c;
 }
 
+// The rows of a statement read once forwards. A server's driver fetches a forward-only
+// query one row per message: there the rows come a block at a time through a cursor, which
+// reads the snapshot of the transaction it is declared in (outside one, the cursor is held
+// as the statement saw the data).
+class Lettore
+{
+public:
+    Lettore(const QSqlDatabase& db, const QString& sql) : m_db(db), m_q(db)
+    {
+        m_server = Dialetto::suServer(db);
+        if (!m_server) {
+            m_q.setForwardOnly(true);
+            if (!m_q.prepare(sql) || !m_q.exec())
+                throw ErroreDb(Sql::errore(m_q));
+            return;
+        }
+        m_cursore = u"corvalesi_lettura_"_s + QString::number(++s_progressivo);
+        Sql::eseguiDiretto(db, u"declare "_s + m_cursore + u" no scroll cursor with hold for "_s +
+                                   sql);
+        m_aperto = true;
+        blocco();
+    }
+    ~Lettore()
+    {
+        if (m_aperto && m_db.isOpen()) {
+            m_q.clear();
+            QSqlQuery(m_db).exec(u"close "_s + m_cursore);
+        }
+    }
+    Lettore(const Lettore&) = delete;
+    Lettore& operator=(const Lettore&) = delete;
+
+    bool next()
+    {
+        if (m_q.next())
+            return true;
+        if (m_q.lastError().isValid())
+            throw ErroreDb(Sql::errore(m_q));
+        if (!m_server || m_q.size() < kBlocco)
+            return false;
+        blocco();
+        return m_q.next();
+    }
+    QVariant value(int i) const { return m_q.value(i); }
+
+private:
+    static constexpr int kBlocco = 5000;
+    void blocco()
+    {
+        m_q = QSqlQuery(m_db);
+        if (!m_q.exec(u"fetch forward "_s + QString::number(kBlocco) + u" from "_s + m_cursore))
+            throw ErroreDb(Sql::errore(m_q));
+    }
+
+    static inline std::atomic<int> s_progressivo{0};
+    QSqlDatabase m_db;
+    QSqlQuery m_q;
+    QString m_cursore;
+    bool m_server = false;
+    bool m_aperto = false;
+};
+
 Impronta impronta(const QSqlDatabase& db, const QString& tabella, const QStringList& cols)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(u"select "_s + cols.join(u", "_s) + u" from "_s + tabella))
-        throw ErroreDb(Sql::errore(q));
-    Sql::esegui(q);
+    Lettore q(db, u"select "_s + cols.join(u", "_s) + u" from "_s + tabella);
     QList<QByteArray> righe;
     while (q.next()) {
         QCryptographicHash h(QCryptographicHash::Sha256);
@@ -69,8 +128,6 @@ Impronta impronta(const QSqlDatabase& db, const QString& tabella, const QStringL
         }
         righe << h.result();
     }
-    if (q.lastError().isValid())
-        throw ErroreDb(Sql::errore(q));
     std::sort(righe.begin(), righe.end());
     QCryptographicHash tutto(QCryptographicHash::Sha256);
     for (const QByteArray& r : righe)
@@ -84,27 +141,36 @@ void copiaRighe(const QSqlDatabase& da, const QSqlDatabase& a, const Tabella& t,
     const auto fallito = [&](const QString& motivo) {
         return ErroreDb(u"Impossibile copiare la tabella "_s + t.nome + u": "_s + motivo);
     };
-    QSqlQuery sorgente(da);
-    sorgente.setForwardOnly(true);
-    if (!sorgente.prepare(u"select "_s + cols.join(u", "_s) + u" from "_s + t.nome +
-                          u" order by "_s + t.chiave) ||
-        !sorgente.exec())
-        throw fallito(Sql::errore(sorgente));
+    std::optional<Lettore> sorgente;
+    try {
+        sorgente.emplace(da, u"select "_s + cols.join(u", "_s) + u" from "_s + t.nome +
+                                 u" order by "_s + t.chiave);
+    } catch (const ErroreDb& e) {
+        throw fallito(e.testo());
+    }
     QStringList segnaposto;
     for (qsizetype i = 0; i < cols.size(); ++i)
         segnaposto << u"?"_s;
-    QSqlQuery ins(a);
-    if (!ins.prepare(u"insert into "_s + t.nome + u" ("_s + cols.join(u", "_s) + u") values ("_s +
+    // On the engine's own handle: the driver's binding of every value by position would cost
+    // more than the insert.
+    Dialetto::InserimentoRipetuto ins(a);
+    if (!ins.prepara(u"insert into "_s + t.nome + u" ("_s + cols.join(u", "_s) + u") values ("_s +
                      segnaposto.join(u", "_s) + u')'))
-        throw fallito(Sql::errore(ins));
-    while (sorgente.next()) {
+        throw fallito(ins.ultimoErrore());
+    const auto altra = [&] {
+        try {
+            return sorgente->next();
+        } catch (const ErroreDb& e) {
+            throw fallito(e.testo());
+        }
+    };
+    QVariantList riga(cols.size());
+    while (altra()) {
         for (int i = 0; i < cols.size(); ++i)
-            ins.bindValue(i, sorgente.value(i));
-        if (!ins.exec())
-            throw fallito(Sql::errore(ins));
+            riga[i] = sorgente->value(i);
+        if (!ins.eseguiValori(riga))
+            throw fallito(ins.ultimoErrore());
     }
-    if (sorgente.lastError().isValid())
-        throw fallito(Sql::errore(sorgente));
 }
 } // namespace
 
@@ -135,7 +201,8 @@ Istantanea::~Istantanea()
 }
 
 QList<std::pair<QString, qint64>> Copia(const QSqlDatabase& da, const QSqlDatabase& a,
-                                        const std::function<void(const QString&)>& avanzamento)
+                                        const std::function<void(const QString&)>& avanzamento,
+                                        Verifica verifica)
 {
     QList<std::pair<QString, qint64>> righe;
     // Two sections never mix: the copy goes only where nothing is yet.
@@ -143,7 +210,7 @@ QList<std::pair<QString, qint64>> Copia(const QSqlDatabase& da, const QSqlDataba
         throw ErroreDb(u"Il database di destinazione non è vuoto: la copia va fatta in un "
                        u"database nuovo."_s);
     Transazione t(a);
-    CreaSchemaSenzaTransazione(a);
+    CreaSchemaSenzaTransazione(a, false);
     QHash<QString, QStringList> colonneDi;
     for (const Tabella& x : elenco()) {
         if (avanzamento)
@@ -151,9 +218,16 @@ QList<std::pair<QString, qint64>> Copia(const QSqlDatabase& da, const QSqlDataba
         colonneDi.insert(x.nome, colonne(a, x.nome));
         copiaRighe(da, a, x, colonneDi.value(x.nome));
     }
+    CreaIndiciSchema(a);
     for (const Tabella& x : elenco()) {
-        const Impronta originale = impronta(da, x.nome, colonneDi.value(x.nome));
-        const Impronta copia = impronta(a, x.nome, colonneDi.value(x.nome));
+        const auto misura = [&](const QSqlDatabase& db) {
+            if (verifica == Verifica::Impronta)
+                return impronta(db, x.nome, colonneDi.value(x.nome));
+            return Impronta{Sql::valore(db, u"select count(*) from "_s + x.nome).toLongLong(),
+                            {}};
+        };
+        const Impronta originale = misura(da);
+        const Impronta copia = misura(a);
         if (originale.righe != copia.righe)
             throw ErroreDb(u"La copia della tabella "_s + x.nome +
                            u" non corrisponde all'originale: "_s +
@@ -228,7 +302,7 @@ void CopiaSede::scrivi(const QSqlDatabase& db, const QString& file)
         if (!copia.isValid())
             throw ErroreDb(errore);
         try {
-            Copia(db, copia);
+            Copia(db, copia, {}, Verifica::Righe);
         } catch (const ErroreDb& e) {
             errore = e.testo();
         }

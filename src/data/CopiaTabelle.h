@@ -42,13 +42,20 @@ private:
 // Every table of `da` into `a`, which must hold no table yet: the schema as CreaSchema makes
 // it, the rows in key order, reference tables and parameters included, all in one transaction
 // of `a` that is committed only when every table has the same rows and checksum on both
-// sides. `da` is read as it stands: hold it in an Istantanea for a consistent copy. Throws
-// ErroreDb naming the table at fault; `a` is then left as it was. `avanzamento` is told each
-// table before it is copied.
+// sides (with Verifica::Righe, the same number of rows: the head-office copy, read from one
+// snapshot, would spend as long again reading both sides for the checksum). `da` is read as
+// it stands: hold it in an Istantanea for a consistent copy. Throws ErroreDb naming the table
+// at fault; `a` is then left as it was. `avanzamento` is told each table before it is copied.
 // Gives each table's rows.
+enum class Verifica
+{
+    Impronta,
+    Righe
+};
 QList<std::pair<QString, qint64>> Copia(
     const QSqlDatabase& da, const QSqlDatabase& a,
-    const std::function<void(const QString& tabella)>& avanzamento = {});
+    const std::function<void(const QString& tabella)>& avanzamento = {},
+    Verifica verifica = Verifica::Impronta);
 
 // Drops the six tables of a copy that is not to be used after all (the server's functions of
 // the text order stay: CreaSchema makes them again over themselves).

@@ -261,6 +261,54 @@ bool InserimentoRipetuto::esegui(const QStringList& valori)
     return true;
 }
 
+bool InserimentoRipetuto::eseguiValori(const QVariantList& valori)
+{
+    if (m_stato->q) {
+        QSqlQuery& q = *m_stato->q;
+        for (int i = 0; i < valori.size(); ++i)
+            q.bindValue(i, valori[i]);
+        return q.exec();
+    }
+    sqlite3_stmt* st = m_stato->st;
+    for (int i = 0; i < valori.size(); ++i) {
+        const QVariant& v = valori[i];
+        int esito;
+        if (v.isNull()) {
+            esito = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool:
+                esito = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                esito = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                esito = sqlite3_bind_blob64(st, i + 1, b.constData(), sqlite3_uint64(b.size()),
+                                            SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString t = v.toString();
+                esito = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * 2),
+                                            SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (esito != SQLITE_OK)
+            return false;
+    }
+    if (sqlite3_step(st) != SQLITE_DONE)
+        return false;
+    sqlite3_reset(st);
+    return true;
+}
+
 QString InserimentoRipetuto::ultimoErrore() const
 {
     if (m_stato->q)

@@ -117,6 +117,8 @@ public:
 
     [[nodiscard]] bool prepara(const QString& sql);
     [[nodiscard]] bool esegui(const QStringList& valori);
+    // The values bound as they are: null, integer, real, bytes or text (a copy of rows).
+    [[nodiscard]] bool eseguiValori(const QVariantList& valori);
 
     // The engine's text for its last error.
     QString ultimoErrore() const;

@@ -487,12 +487,29 @@ void CreaSchema(const QSqlDatabase& db)
     t.commit();
 }
 
-void CreaSchemaSenzaTransazione(const QSqlDatabase& db)
+namespace {
+bool eIndice(const char16_t* sql)
+{
+    return QStringView(sql).startsWith(u"CREATE INDEX"_s, Qt::CaseInsensitive);
+}
+} // namespace
+
+void CreaSchemaSenzaTransazione(const QSqlDatabase& db, bool indici)
 {
     if (Dialetto::suServer(db))
         OrdineTesti::CreaFunzioni(db);
     for (const char16_t* sql : kSchema)
-        Sql::eseguiDiretto(db, perMotore(db, sql));
+        if (indici || !eIndice(sql))
+            Sql::eseguiDiretto(db, perMotore(db, sql));
+    if (indici && Dialetto::suServer(db))
+        OrdineTesti::CreaIndici(db);
+}
+
+void CreaIndiciSchema(const QSqlDatabase& db)
+{
+    for (const char16_t* sql : kSchema)
+        if (eIndice(sql))
+            Sql::eseguiDiretto(db, perMotore(db, sql));
     if (Dialetto::suServer(db))
         OrdineTesti::CreaIndici(db);
 }

@@ -74,7 +74,10 @@ QString NomeNelloSchema(const QString& nome);
 // The six tables with every column, and the indexes, on an empty database.
 void CreaSchema(const QSqlDatabase& db);
 // The same in the caller's transaction (a copy that is committed with its rows, or not at all).
-void CreaSchemaSenzaTransazione(const QSqlDatabase& db);
+// Without the indexes when `indici` is false: a copy fills the tables first and builds them
+// after (CreaIndiciSchema), faster than keeping them up row by row.
+void CreaSchemaSenzaTransazione(const QSqlDatabase& db, bool indici = true);
+void CreaIndiciSchema(const QSqlDatabase& db);
 
 // The ISA table as CreaSchema makes it, without and then with its two indexes: a reload fills
 // the table in between, faster than keeping the indexes up row by row. `dopoOgni` runs after
