@@ -230,7 +230,9 @@ QString RicevuteDb::testoElencoAnno(Ordine ordine)
 QSqlQuery RicevuteDb::elencoAnno(const QString& anno, Ordine ordine, bool scorrevole) const
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(!scorrevole);
+    // Whole on a server, as Sql::prepara reads (a row-by-row result there ends at the next
+    // statement on the connection).
+    q.setForwardOnly(!scorrevole && !Dialetto::suServer(m_db));
     if (!q.prepare(testoElenco(&m_db, ordine)))
         throw ErroreDb(Sql::errore(q));
     q.bindValue(u":panno"_s, anno);

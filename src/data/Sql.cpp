@@ -79,7 +79,10 @@ QString errore(const QSqlQuery& q)
 QSqlQuery prepara(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    // A server's driver reads a forward-only result row by row off the connection, and drops
+    // the rest of it, without a word, when another statement goes out on that connection: a
+    // loop that saves as it reads would stop after the first row. There the result comes whole.
+    q.setForwardOnly(!Dialetto::suServer(db));
     if (!q.prepare(sql))
         throw ErroreDb(errore(q));
     return q;

@@ -92,6 +92,26 @@ private slots:
     // A long task's lock is held by one workstation at a time on a server, and given back when
     // done; on SQLite's file it is always had. A row's version changes when another
     // connection updates the row (on SQLite it stays: one workstation per file).
+    // A loop over a statement's rows that runs other statements on the same connection sees
+    // every row: a server's driver would otherwise drop the rest of a row-by-row result
+    // when the next statement goes out.
+    void righeConStatementAnnidati()
+    {
+        PostazioneTest p;
+        QVERIFY2(p.ok(), qPrintable(p.errore()));
+        for (int i = 1; i <= 5; ++i)
+            Sql::esegui(p.db(), u"insert into soci (IDSocio, Ditta) values (:id, 'D')"_s,
+                        {{u":id"_s, i}});
+        QList<int> letti;
+        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci order by IDSocio"_s);
+        while (q.next()) {
+            letti << q.value(0).toInt();
+            Sql::esegui(p.db(), u"update soci set Num='1' where IDSocio=:id"_s,
+                        {{u":id"_s, q.value(0)}});
+        }
+        QCOMPARE(letti, (QList<int>{1, 2, 3, 4, 5}));
+    }
+
     void bloccoEVersioneTraPostazioni()
     {
         PostazioneTest p;
