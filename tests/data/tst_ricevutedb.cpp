@@ -91,7 +91,9 @@ private slots:
         const RicevuteDb ricevute(p.db());
 
         QSqlQuery q = ricevute.elencoAnno(anno, Ordine(ordine));
-        QVERIFY(q.isForwardOnly());
+        // Row by row on the file; whole on a server, whose driver drops a row-by-row result
+        // at the next statement on the connection.
+        QCOMPARE(q.isForwardOnly(), !PostazioneTest::suServer());
         const int n = q.record().count();
         QCOMPARE(Sql::nomeCampo(q, 0).toLower(), u"idsocio"_s);
         QCOMPARE(Sql::nomeCampo(q, n - 4), u"NomeCognome"_s);
