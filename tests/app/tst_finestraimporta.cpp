@@ -1,5 +1,6 @@
 #include "app/UImportaSoci.h"
 #include "common/DialoghiScriptati.h"
+#include "common/GuastoDb.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/CodiciFiscali.h"
@@ -106,10 +107,12 @@ private slots:
         QVERIFY(d.testi(u"domanda"_s).last().contains(u"1 righe rifiutate"_s));
         QCOMPARE(d.testi(u"messaggio"_s),
                  QStringList{u"Importazione completata: 2 associati scritti."_s});
+        // The copy before the import is of a database file; a server's is in its backups.
         const auto copie = CopiaSicurezza::Elenca(CopiaSicurezza::CartellaCopie(
             p.cartella(), CopiaSicurezza::LeggiImpostazioni(p.cartella())));
-        QCOMPARE(copie.size(), 1);
-        QVERIFY(copie.first().motivo.contains(u"associati.csv"_s));
+        QCOMPARE(copie.size(), CopiaSicurezza::DelFile(p.db()) ? 1 : 0);
+        if (!copie.isEmpty())
+            QVERIFY(copie.first().motivo.contains(u"associati.csv"_s));
     }
 
     void scritturaTuttoONiente()
@@ -120,8 +123,8 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         QTemporaryDir dir;
         const QString file = scriviFile(dir.path(), p.db());
-        Sql::esegui(p.db(), u"create trigger guasto before insert on soci when "
-                            u"new.Ditta = 'Ditta 2' begin select raise(abort, 'disco pieno'); end"_s);
+        GuastoDb::rifiuta(p.db(), u"soci"_s, u"insert"_s, u"new.Ditta = 'Ditta 2'"_s,
+                          u"disco pieno"_s);
         DialoghiScriptati d;
         d.rispostaPredefinita = true;
         TDatiSys dati;

@@ -1,11 +1,13 @@
 #include "app/GrigliaSoci.h"
 #include "app/ImportaParametri.h"
 #include "common/DialoghiScriptati.h"
+#include "common/GuastoDb.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/CopiaSicurezza.h"
 #include "data/Parametri.h"
 #include "data/Sql.h"
+#include "data/UdmSoci.h"
 
 #include <QAction>
 #include <QSqlDriver>
@@ -205,9 +207,11 @@ private slots:
         QVERIFY(fatte.size() >= 7);
         QVERIFY(std::is_sorted(fatte.cbegin(), fatte.cend()) && fatte.last() <= totale);
 
-        QSqlDatabase altra = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"altra"_s);
-        altra.setDatabaseName(db.databaseName());
-        QVERIFY(altra.open());
+        // A second connection of the same database, wherever it is (the name of a server's
+        // database opened as a file would leave an empty file in the current folder).
+        QString errore;
+        QSqlDatabase altra = TDMSoci::apriAltra(db, u"altra"_s, true, &errore);
+        QVERIFY2(altra.isValid(), qPrintable(errore));
         QCOMPARE(righeParametri(altra), prima + 499);
         for (const char* attesa : {"LOTTO0=INTEGER:0", "LOTTO7=INTEGER:7", "LOTTO8=INTEGER:80",
                                    "LOTTO9=INTEGER:9", "LOTTO10=-", "LOTTO11=INTEGER:11",
@@ -228,20 +232,20 @@ private slots:
         const QSqlDatabase db = p.db();
         prepara(db);
         const int prima = righeParametri(db);
-        Sql::eseguiDiretto(db, u"create trigger guasto before insert on parametri when "
-                               u"new.PName='GUASTO' begin select raise(abort, 'guasto simulato'); "
-                               u"end"_s);
+        GuastoDb::rifiuta(db, u"parametri"_s, u"insert"_s, u"new.PName = 'GUASTO'"_s,
+                          u"guasto simulato"_s);
         DialoghiScriptati d;
         d.risposte = {true};
         d.fileScelti = {scrivi(p.cartella(), corpo("U$CODSEZ$STRING$S42\r\nI$NUOVA$STRING$n\r\n"
                                                    "U$GUASTO$STRING$x\r\nU$FTPUSER$STRING$u2\r\n"))};
         Parametri par(db);
         QVERIFY(!ImportaParametri::Esegui(par, db, d, p.cartella()));
+        // A server's database is in the server's backups: no copy of a file there.
         QCOMPARE(CopiaSicurezza::Elenca(CopiaSicurezza::CartellaCopie(
                                             p.cartella(),
                                             CopiaSicurezza::LeggiImpostazioni(p.cartella())))
                      .size(),
-                 1);
+                 CopiaSicurezza::DelFile(db) ? 1 : 0);
         QCOMPARE(riga(db, u"CODSEZ"_s), u"CODSEZ=STRING:SEZ01"_s);
         QCOMPARE(riga(db, u"NUOVA"_s), u"NUOVA=-"_s);
         QCOMPARE(riga(db, u"FTPUSER"_s), u"FTPUSER=STRING:utente"_s);
