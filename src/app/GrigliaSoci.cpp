@@ -326,7 +326,7 @@ void TFSoci::CreaMenu()
     sede->setObjectName(u"ScaricasuDischetto1"_s);
     QAction* manutenzione = file->addAction(u"&Manutenzione Dati Sezione"_s, this, [this] {
         Parametri parametri(m_dm.soci());
-        TFConfig finestra(DatiSys, parametri, m_dialoghi, this);
+        TFConfig finestra(DatiSys, parametri, m_dialoghi, m_dm.cartella(), this);
         m_dialoghi.mostraModale(finestra);
     });
     manutenzione->setObjectName(u"ManutenzioneDatiSezione1"_s);

@@ -134,7 +134,15 @@ QStringList SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& d
 }
 
 TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWidget* parent)
-    : QDialog(parent), m_dati(dati), m_parametri(parametri), m_dialoghi(dialoghi)
+    : TFConfig(dati, parametri, dialoghi,
+               QFileInfo(parametri.db().databaseName()).absolutePath(), parent)
+{
+}
+
+TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi,
+                   const QString& cartellaPostazione, QWidget* parent)
+    : QDialog(parent), m_dati(dati), m_parametri(parametri), m_dialoghi(dialoghi),
+      m_cartellaPostazione(cartellaPostazione)
 {
     setObjectName(u"FConfig"_s);
     setWindowTitle(u"Configurazione Stazione di lavoro"_s);
@@ -210,9 +218,8 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWi
                     1);
     principale->addLayout(sedi);
 
-    // Where the safety copies go (kept beside the database, not in it) and how many
-    // automatic ones stay.
-    m_cartellaPostazione = QFileInfo(m_parametri.db().databaseName()).absolutePath();
+    // Where the safety copies go (settings of the workstation folder, not of the database)
+    // and how many automatic ones stay.
     const CopiaSicurezza::Impostazioni copie = CopiaSicurezza::LeggiImpostazioni(m_cartellaPostazione);
     auto* gCopie = new QGroupBox(u"Copie di sicurezza"_s, this);
     auto* lCopie = new QGridLayout(gCopie);

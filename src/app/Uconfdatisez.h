@@ -38,6 +38,11 @@ class TFConfig : public QDialog
 {
     Q_OBJECT
 public:
+    // `cartellaPostazione`: the workstation's folder, which keeps the safety copies'
+    // settings (a database on a server has no file to find it by).
+    TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi,
+             const QString& cartellaPostazione, QWidget* parent = nullptr);
+    // The same for a workstation whose database file lies in its folder.
     TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWidget* parent = nullptr);
 
     ConfigurazioneSezione valori() const;

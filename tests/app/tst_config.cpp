@@ -3,6 +3,7 @@
 #include "common/DialoghiScriptati.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
+#include "data/CopiaSicurezza.h"
 #include "data/DatiSys.h"
 #include "data/Parametri.h"
 #include "data/Quote.h"
@@ -10,6 +11,8 @@
 #include "data/Sql.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -77,7 +80,7 @@ private slots:
         QFETCH(bool, salvato);
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         scrivi(f, u"MSKEdAnno"_s, anno);
         scrivi(f, u"EdIndirSez"_s, u"Via Nuova 2"_s);
@@ -102,7 +105,7 @@ private slots:
     {
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         scrivi(f, u"MSKEdAnno"_s, u"20"_s);
         salva(f);
@@ -118,7 +121,7 @@ private slots:
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
         Sql::eseguiDiretto(a.p.db(),
                            u"update parametri set PType='INTEGER' where PName='ANNOSOC'"_s);
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         scrivi(f, u"EdIndirSez"_s, u"Via Nuova 2"_s);
         salva(f);
@@ -134,7 +137,7 @@ private slots:
     {
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         const QStringList caselle = {
             u"EdIndirSez"_s, u"EdCAPSez"_s,  u"EdProvSez"_s, u"EdCittaSez"_s,
@@ -188,7 +191,7 @@ private slots:
         QFETCH(QString, salvato);
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         if (!indirizzo.isEmpty())
             scrivi(f, u"EdIndirSez"_s, indirizzo);
@@ -203,7 +206,7 @@ private slots:
     {
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         QCOMPARE(f.findChild<QLineEdit*>(u"EdCAPSez"_s)->maxLength(), 5);
         QCOMPARE(f.findChild<QLineEdit*>(u"EdProvCst"_s)->maxLength(), 4);
         QCOMPARE(f.findChild<QLineEdit*>(u"EDCdfSez"_s)->maxLength(), 16);
@@ -218,7 +221,7 @@ private slots:
         a.dati.CapCed = u"001001"_s;
         a.dati.ProvCst = u"TORINO"_s;
         a.dati.CdfCed = u"RSSMRA85T10A562SX"_s;
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         QCOMPARE(f.findChild<QLineEdit*>(u"EdCAPSez"_s)->text(), u"001001"_s);
         salva(f);
         QCOMPARE(parametro(a.p.db(), u"CAPCED"_s), u"001001"_s);
@@ -234,7 +237,7 @@ private slots:
         a.dati.NominativoSez = u"Sezione Territoriale della Provincia di Montecastellano Alto"_s;
         QCOMPARE(a.dati.NominativoSez.size(), 60);
         a.dati.NominativoCst = u"Centro Servizi"_s;
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         QCOMPARE(f.findChild<QLabel*>(u"Label12"_s)->text(),
                  u"Sezione Territoriale della Provincia di"_s);
         QCOMPARE(f.findChild<QLabel*>(u"Label31"_s)->text(), u"Montecastellano Alto"_s);
@@ -255,7 +258,7 @@ private slots:
         QVERIFY(a.par.WritedbParam(u"QUOTASOCDI2030"_s, u"STRING"_s, u"410,00"_s));
         const QString prima = a.dati.QuotaInt.testo();
         QVERIFY(prima != u"77,00"_s);
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         scrivi(f, u"MSKEdAnno"_s, u"2030"_s);
         salva(f);
@@ -279,7 +282,7 @@ private slots:
         QFETCH(QString, salvato);
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         auto* testo = f.findChild<QPlainTextEdit*>(u"MemTestoSollecito"_s);
         QVERIFY(testo);
@@ -295,7 +298,7 @@ private slots:
     {
         Ambiente a;
         QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
-        TFConfig f(a.dati, a.par, a.d);
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
         f.show();
         scrivi(f, u"EdIndirSez"_s, u"Via Persa 9"_s);
         f.reject();
@@ -322,6 +325,9 @@ private slots:
         QCOMPARE(d.testi(u"modale"_s), QStringList{u"FConfig"_s});
         QCOMPARE(finestra.DatiSys.AnnoSoc, u"2031"_s);
         QCOMPARE(parametro(p.db(), u"ANNOSOC"_s), u"2031"_s);
+        // The copies' settings are the workstation folder's, wherever its database is.
+        QVERIFY(QFileInfo(QDir(p.cartella()).filePath(CopiaSicurezza::FileImpostazioni)).isFile());
+        QVERIFY(QFileInfo(QDir(p.cartella()).filePath(u"copie"_s)).isDir());
     }
 };
 CORVALESI_REGISTRA_TEST(TestConfig)
