@@ -1,9 +1,11 @@
 #include "app/Amministrazione.h"
 #include "app/DemoSezione.h"
+#include "common/DatabaseServer.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/CodiciFiscali.h"
 #include "data/Importo.h"
+#include "data/Dialetto.h"
 #include "data/Postazione.h"
 #include "data/Sql.h"
 #include "data/UdmSoci.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,6 +52,18 @@ QString sqlite3(const QString& file, const QString& sql)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// A query read whole before the next statement runs: a server's driver hands a
+// forward-only query's rows over as they come and drops the rest when the connection runs
+// another statement.
+QSqlQuery tutta(const QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(false);
+    if (!q.exec(sql))
+        throw ErroreDb(Sql::testoDriver(q.lastError()));
+    return q;
+}
+
 const QStringList kArgomentiHelp = {u"MainForm"_s,    u"About"_s,         u"Priv"_s,
                                     u"NonPriv"_s,     u"Ricev"_s,         u"SelezRicev"_s,
                                     u"VerbalePriv"_s, u"VerbaleNonPriv"_s};
@@ -68,10 +83,10 @@ void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi,
                                 .toString())
                 .valido);
 
-    QSqlQuery q = Sql::esegui(db, u"select IDSocio, TipoSocio, FlagPrivato, FlagAttivo, "
-                                  "CodFisc, PIva, Ditta, Attivita, Ateco2007, DataAdesione, "
-                                  "DataCess, IdDittaRif, ProgrLibro, ConsensoPrivacy, "
-                                  "IDSezione, NatoIl from soci order by IDSocio"_s);
+    QSqlQuery q = tutta(db, u"select IDSocio, TipoSocio, FlagPrivato, FlagAttivo, "
+                            "CodFisc, PIva, Ditta, Attivita, Ateco2007, DataAdesione, "
+                            "DataCess, IdDittaRif, ProgrLibro, ConsensoPrivacy, "
+                            "IDSezione, NatoIl from soci order by IDSocio"_s);
     QSet<int> tipi;
     QSet<QString> codiciAttivi;
     QHash<int, std::pair<int, bool>> tipoEAttivo;
@@ -160,9 +175,9 @@ void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi,
 
     // Receipts: firms of types 1 to 4, several years, the section's code, numbers as digits,
     // the membership fee of the type from the schedule of the working year.
-    QSqlQuery r = Sql::esegui(db, u"select r.idsocio, r.NumRicev, r.Anno, r.Dataricev, "
-                                  "r.quotaass, r.IDSezione, s.TipoSocio, typeof(r.quotaass) "
-                                  "from ricevute r join soci s on s.IDSocio=r.idsocio"_s);
+    QSqlQuery r = tutta(db, u"select r.idsocio, r.NumRicev, r.Anno, r.Dataricev, "
+                            "r.quotaass, r.IDSezione, s.TipoSocio "
+                            "from ricevute r join soci s on s.IDSocio=r.idsocio"_s);
     QSet<QString> anni, chiavi;
     int ricevute = 0;
     const QString tipiQuota[] = {u"DI"_s, u"SP"_s, u"SC"_s, u"CE"_s};
@@ -171,7 +186,11 @@ void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi,
         const int tipo = r.value(6).toInt();
         QVERIFY(tipo >= 1 && tipo <= 4);
         QCOMPARE(r.value(5).toString(), codSez);
-        QCOMPARE(r.value(7).toString(), u"integer"_s);
+        // Stored as a whole number (the driver's type says how the engine holds it; a
+        // server's driver gives a positive one as unsigned).
+        const int tipoQuota = r.value(4).typeId();
+        QVERIFY2(tipoQuota == QMetaType::LongLong || tipoQuota == QMetaType::ULongLong,
+                 r.value(4).metaType().name());
         bool numero = false;
         r.value(1).toString().toInt(&numero);
         QVERIFY(numero);
@@ -218,14 +237,24 @@ void verificaDemo(const QSqlDatabase& db, int anno, const QDate& oggi,
              0);
 }
 
-QString dump(const QSqlDatabase& db)
+// The rows of the three tables, each table's sorted (rows that tie on their first columns
+// come in no fixed order), without a server's own row number.
+QStringList dump(const QSqlDatabase& db)
 {
-    QString t;
+    QStringList t;
     for (const QString& tabella : {u"soci"_s, u"ricevute"_s, u"visticonf"_s}) {
-        QSqlQuery q = Sql::esegui(db, u"select * from "_s + tabella + u" order by 1, 2, 3"_s);
-        while (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                t += q.value(i).toString() + u'|';
+        QSqlQuery q = Sql::esegui(db, u"select * from "_s + tabella);
+        const QList<int> colonne = Sql::colonneDati(q);
+        QStringList righe;
+        while (q.next()) {
+            QString riga;
+            // A server's driver gives NULL as a typed value that reads as 0.
+            for (const int i : colonne)
+                riga += (q.isNull(i) ? u"NULL"_s : q.value(i).toString()) + u'|';
+            righe << riga;
+        }
+        righe.sort();
+        t << tabella << righe;
     }
     return t;
 }
@@ -237,6 +266,8 @@ class TestAdmin : public QObject
 private slots:
     void nuovaPostazione()
     {
+        if (PostazioneTest::suServer())
+            QSKIP("the new folder's database is a SQLite file, read by the sqlite3 tool");
         QTemporaryDir tmp;
         const QString dir = tmp.filePath(u"nuova"_s);
         const Esito e = admin({u"nuova-postazione"_s, dir});
@@ -280,11 +311,21 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        // Fixed seed: a second run on the same day gives the same section.
+        // Fixed seed: a second run on the same day gives the same section, also when it is
+        // made on a server.
         const QString secondo = tmp.filePath(u"demo2"_s);
-        QCOMPARE(admin({u"nuova-postazione"_s, u"--demo"_s, secondo}).codice, 0);
+        std::optional<DatabaseServer> server;
+        QStringList argomenti{u"nuova-postazione"_s, u"--demo"_s, secondo};
+        if (PostazioneTest::suServer()) {
+            server.emplace();
+            QVERIFY2(server->ok(), qPrintable(server->errore()));
+            argomenti << u"--postgres"_s << server->conninfo();
+        }
+        const Esito e2 = admin(argomenti);
+        QVERIFY2(e2.codice == 0, qPrintable(e2.err));
         TDMSoci dm2(secondo);
         QVERIFY(dm2.apriSoci());
+        QCOMPARE(Dialetto::suServer(dm2.soci()), PostazioneTest::suServer());
         QCOMPARE(dump(dm2.soci()), dump(dm.soci()));
     }
 
@@ -303,7 +344,7 @@ private slots:
                  200);
         // Earlier minutes than the sample's: some CST member has four years of them.
         QVERIFY(Sql::valore(p.db(), u"select max(n) from (select count(*) as n from visticonf "
-                                    "group by idsocio)"_s)
+                                    "group by idsocio) as g"_s)
                     .toInt() >= 4);
     }
 
@@ -329,7 +370,7 @@ private slots:
         DemoSezione::Popola(p.db(), 2026, QDate(2026, 11, 30));
         const ArchivioSoci archivio(p.db());
         const QStringList tipi = archivio.ListaTipi();
-        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci where FlagAttivo=1"_s);
+        QSqlQuery q = tutta(p.db(), u"select IDSocio from soci where FlagAttivo=1"_s);
         int senzaDitta = 0;
         while (q.next()) {
             const auto riga = archivio.Leggi(q.value(0).toInt());

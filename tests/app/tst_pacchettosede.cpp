@@ -608,20 +608,40 @@ private slots:
         QVERIFY(!invio.inCorso());
     }
 
+    // A compaction SQLite refuses is told with its words and answered false: a read left
+    // pending keeps the file from being rewritten, and no file is compacted inside a
+    // transaction. Once the obstacle goes it compacts.
+    void compattaDbErrore_data()
+    {
+        QTest::addColumn<bool>("pendente");
+        QTest::newRow("lettura in sospeso") << true;
+        QTest::newRow("in una transazione") << false;
+    }
     void compattaDbErrore()
     {
+        QFETCH(bool, pendente);
+        if (PostazioneTest::suServer())
+            QSKIP("a server's database is not compacted by the program (its autovacuum is)");
         PostazioneTest p;
         QVERIFY(p.ok());
+        QSqlDatabase db = p.db();
         DialoghiScriptati dlg;
-        QVERIFY(CompattaDb(p.db(), dlg));
-        QSqlQuery pendente(p.db());
-        QVERIFY(pendente.exec(u"select * from ateco2007"_s) && pendente.next());
-        QVERIFY(!CompattaDb(p.db(), dlg));
+        QVERIFY(CompattaDb(db, dlg));
+        QSqlQuery lettura(db);
+        if (pendente)
+            QVERIFY(lettura.exec(u"select * from ateco2007"_s) && lettura.next());
+        else
+            QVERIFY(db.transaction());
+        QVERIFY(!CompattaDb(db, dlg));
         QCOMPARE(dlg.testi(u"messaggio"_s).size(), 1);
         QVERIFY(dlg.testi(u"messaggio"_s).first().startsWith(u"Exception message = "_s));
-        QVERIFY(dlg.testi(u"messaggio"_s).first().contains(u"VACUUM"_s, Qt::CaseInsensitive));
-        pendente.finish();
-        QVERIFY(CompattaDb(p.db(), dlg));
+        QVERIFY2(dlg.testi(u"messaggio"_s).first().contains(u"VACUUM"_s, Qt::CaseInsensitive),
+                 qPrintable(dlg.testi(u"messaggio"_s).first()));
+        if (pendente)
+            lettura.finish();
+        else
+            QVERIFY(db.rollback());
+        QVERIFY(CompattaDb(db, dlg));
     }
 
     void amministrazione_data()
