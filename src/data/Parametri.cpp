@@ -13,7 +13,13 @@ const QString kSelect = u"select PName, PType, PValue from parametri where pname
 const QString kInsert =
     u"insert into parametri (PName, PType, PValue) values (:pname, :ptype, :pvalue)"_s;
 const QString kUpdate = u"update parametri set PValue=:pvalue where pname=:paramname"_s;
-const QString kDelete = u"delete from parametri where pname=:pname and ptype=:ptype"_s;
+// The key as the caller spells it, equal as SQLite's NOCASE makes it (A-Z folded, accented
+// letters only with themselves): the server's collation of the column folds those too.
+QString eliminazione(const QSqlDatabase& db)
+{
+    return u"delete from parametri where "_s + OrdineTesti::ChiaveNocase(db, u"pname"_s) +
+           u" = "_s + OrdineTesti::ChiaveNocase(db, u":pname"_s) + u" and ptype=:ptype"_s;
+}
 // The last character through its position rather than a negative start, which only some
 // engines read as counting from the end; a letter reads as 0 without a cast, which a server
 // refuses for a letter.
@@ -96,7 +102,7 @@ void Parametri::scriviSeManca(const QString& chiave, const QString& tipo, const 
 
 void Parametri::elimina(const QString& chiave, const QString& tipo)
 {
-    Sql::esegui(m_db, kDelete, {{u":pname"_s, chiave}, {u":ptype"_s, tipo}});
+    Sql::esegui(m_db, eliminazione(m_db), {{u":pname"_s, chiave}, {u":ptype"_s, tipo}});
 }
 
 std::optional<QString> Parametri::testoPerCifraFinale(const QString& prefisso, int n) const

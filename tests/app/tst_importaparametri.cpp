@@ -47,6 +47,7 @@ void prepara(const QSqlDatabase& db)
     Sql::eseguiDiretto(db, u"insert into parametri values ('COPIE', 'INTEGER', '2')"_s);
     Sql::eseguiDiretto(db, u"insert into parametri values ('NONIMPOSTATA', 'STRING', 'ERR')"_s);
     Sql::eseguiDiretto(db, u"insert into parametri values ('ERRINTERA', 'STRING', 'ERR')"_s);
+    Sql::eseguiDiretto(db, u"insert into parametri values ('CITTÀ', 'STRING', 'Forlì')"_s);
 }
 
 QString scrivi(const QString& cartella, const QByteArray& contenuto)
@@ -116,6 +117,13 @@ private slots:
         QTest::newRow("D con chiave in maiuscole e minuscole")
             << corpo("D$FtpHost$STRING$\r\n") << true
             << QStringList{u"FTPHOST=-"_s, u"FTPUSER=STRING:utente"_s} << -1 << 0;
+        // Letters A-Z are one with their capitals, accented ones only with themselves (the
+        // file is Windows-1252: \xe0 is à, \xc0 is À).
+        QTest::newRow("D con accentata minuscola") << corpo("D$CITT\xe0$STRING\r\n") << true
+                                                   << QStringList{u"CITTÀ=STRING:Forlì"_s} << 0
+                                                   << 0;
+        QTest::newRow("D con accentata maiuscola")
+            << corpo("D$citt\xc0$STRING\r\n") << true << QStringList{u"CITTÀ=-"_s} << -1 << 0;
         QTest::newRow("D con altro tipo") << corpo("D$FtpHost$INTEGER\r\n") << true
                                           << QStringList{u"FTPHOST=STRING:ftp.vecchio"_s} << 0 << 0;
         QTest::newRow("D con virgolette nella chiave")
