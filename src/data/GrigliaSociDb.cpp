@@ -117,19 +117,25 @@ QSqlQuery GrigliaSociDb::righe(Da da, bool crescente, const Segno* segno, int qu
                     : u" order by "_s + Dialetto::ordine(m_db, col, crescente) +
                           (crescente ? u", idsocio"_s : u", idsocio desc"_s);
     const QString chiave = OrdineTesti::Valore(m_db, u":chiave"_s);
-    // Rows before and from a known (value, code) pair. Spelled out rather than as a row value,
-    // which SQLite does not match to an index of a collated column.
+    // Rows before and from a known (value, code) pair. On SQLite spelled out rather than as a
+    // row value, which it does not match to an index of a collated column; a server matches
+    // the row value to its index as a whole, where the spelled-out test would fold every
+    // row's name again.
+    const bool coppia = Dialetto::suServer(m_db);
+    const QString perCoppia = u"(%1, idsocio) %2 (%3, :id)"_s;
     QString condizione;
-    if (da == Da::Prima)
-        condizione = perCodice()
-                         ? u"idsocio < :id"_s
-                         : col + u" <= "_s + chiave + u" and ("_s + col + u" < "_s + chiave +
-                               u" or idsocio < :id)"_s;
+    if (perCodice())
+        condizione = da == Da::Prima ? u"idsocio < :id"_s
+                     : da == Da::Dopo ? u"idsocio >= :id"_s
+                                      : QString();
+    else if (da == Da::Prima)
+        condizione = coppia ? perCoppia.arg(col, u"<"_s, chiave)
+                            : col + u" <= "_s + chiave + u" and ("_s + col + u" < "_s + chiave +
+                                  u" or idsocio < :id)"_s;
     else if (da == Da::Dopo)
-        condizione = perCodice()
-                         ? u"idsocio >= :id"_s
-                         : col + u" >= "_s + chiave + u" and ("_s + col + u" > "_s + chiave +
-                               u" or idsocio >= :id)"_s;
+        condizione = coppia ? perCoppia.arg(col, u">="_s, chiave)
+                            : col + u" >= "_s + chiave + u" and ("_s + col + u" > "_s + chiave +
+                                  u" or idsocio >= :id)"_s;
     QSqlQuery q = Sql::prepara(m_db, u"select "_s + kColonne + u" from soci"_s + dove(condizione) +
                                          ordine + u" limit :quante offset :salta"_s);
     if (da != Da::Inizio && segno) {
