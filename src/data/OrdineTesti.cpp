@@ -123,13 +123,11 @@ bool Registra(sqlite3* h)
 }
 
 namespace {
-// The characters the folding changes, and what each becomes, for translate().
-std::pair<QString, QString> tabellaPiegatura(bool soloAscii)
+// The letters beyond ASCII the folding changes, and what each becomes, for translate().
+std::pair<QString, QString> tabellaPiegatura()
 {
     QString da, a;
-    for (char32_t c = 0x41; c < 0x180; ++c) {
-        if (soloAscii && c > u'Z')
-            break;
+    for (char32_t c = 0x80; c < 0x180; ++c) {
         const char32_t p = piega(c);
         if (p != c) {
             da += QChar(char16_t(c));
@@ -151,19 +149,22 @@ void CreaFunzioni(const QSqlDatabase& db)
     // SQLite's: ordering goes through Chiave and nocase()).
     Sql::eseguiDiretto(db, u"create collation if not exists nocase (provider = icu, locale = "
                            u"'und-u-ks-level2', deterministic = false)"_s);
-    for (const bool ascii : {false, true}) {
-        const auto [da, a] = tabellaPiegatura(ascii);
-        // nocaseit keys the grid's indexes: kept a call of its own (the SET stops the planner
-        // from inlining it) with a cost that tells the planner to read those indexes rather
-        // than fold every row of the table.
-        const QString comeChiave = ascii ? QString()
-                                         : u"cost 1000 set search_path = pg_catalog "_s;
-        Sql::eseguiDiretto(db, u"create or replace function "_s +
-                                   (ascii ? u"nocase"_s : Funzione) +
-                                   u"(t text) returns text language sql immutable strict "
-                                   u"parallel safe "_s + comeChiave + u"as $$ select translate(t, "_s +
-                                   letterale(da) + u", "_s + letterale(a) + u") $$"_s);
-    }
+    // A-Z folded alone: lower() under "C" folds ASCII only. translate() walks its whole table
+    // for every character, some microseconds a name: nocaseit() calls it only for a name
+    // that has a letter beyond ASCII.
+    Sql::eseguiDiretto(db, u"create or replace function nocase(t text) returns text language "
+                           u"sql immutable strict parallel safe as $$ select lower(t collate "
+                           u"\"C\") $$"_s);
+    const auto [da, a] = tabellaPiegatura();
+    // nocaseit keys the grid's indexes: kept a call of its own (the SET stops the planner from
+    // inlining it) with a cost that tells the planner to read those indexes rather than fold
+    // every row of the table.
+    Sql::eseguiDiretto(db, u"create or replace function "_s + Funzione +
+                               u"(t text) returns text language sql immutable strict parallel "
+                               u"safe cost 1000 set search_path = pg_catalog as $$ select case "
+                               u"when octet_length(t) = length(t) then lower(t collate \"C\") "
+                               u"else translate(lower(t collate \"C\"), "_s +
+                               letterale(da) + u", "_s + letterale(a) + u") end $$"_s);
 }
 
 QString Chiave(const QSqlDatabase& db, const QString& colonna)
