@@ -45,7 +45,10 @@ void inserisci(const QSqlDatabase& db, int id, const QVariant& ditta, const QStr
     Sql::esegui(db,
                 u"insert into soci (IDSocio, Ditta, NomeCognome, FlagAttivo, FlagVariato, "
                 "TipoSocio) values (:id, :ditta, :nome, :attivo, 0, 1)"_s,
-                {{u":id"_s, id}, {u":ditta"_s, ditta}, {u":nome"_s, nome}, {u":attivo"_s, attivo}});
+                {{u":id"_s, id},
+                 {u":ditta"_s, ditta},
+                 {u":nome"_s, nome},
+                 {u":attivo"_s, attivo ? 1 : 0}});
 }
 
 void riempi(const QSqlDatabase& db)
@@ -69,6 +72,43 @@ QList<qint64> codici(const TModelloSoci& m)
     QList<qint64> r;
     for (int i = 0; i < m.rowCount(); ++i)
         r << m.codiceDiRiga(i);
+    return r;
+}
+
+// The members `filtro` selects, as SQLite orders a NOCASE `colonna` then the code: empty
+// (NULL) first, then A-Z folded and the rest by its codes. Sorted here, so that the order
+// expected is the same whichever engine holds the rows.
+std::vector<std::pair<qint64, QString>> inOrdine(const QSqlDatabase& db, const QString& filtro,
+                                                 const QString& colonna)
+{
+    struct Riga
+    {
+        qint64 id;
+        QVariant valore;
+    };
+    std::vector<Riga> righe;
+    QSqlQuery q = Sql::esegui(db, u"select IDSocio, "_s + colonna + u" from soci"_s + filtro);
+    while (q.next())
+        righe.push_back({q.value(0).toLongLong(), q.value(1)});
+    const auto piega = [](const QVariant& v) {
+        QString t = v.toString();
+        for (QChar& c : t)
+            if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + 32);
+        return t;
+    };
+    const bool numerica = colonna == u"IDSocio"_s;
+    std::stable_sort(righe.begin(), righe.end(), [&](const Riga& a, const Riga& b) {
+        if (numerica)
+            return a.id < b.id;
+        if (a.valore.isNull() != b.valore.isNull())
+            return a.valore.isNull();
+        const int c = piega(a.valore).compare(piega(b.valore));
+        return c != 0 ? c < 0 : a.id < b.id;
+    });
+    std::vector<std::pair<qint64, QString>> r;
+    for (const Riga& x : righe)
+        r.emplace_back(x.id, x.valore.isNull() ? QString() : x.valore.toString());
     return r;
 }
 } // namespace
@@ -351,11 +391,9 @@ private slots:
         }
         QList<qint64> attesi;
         QStringList ditte;
-        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio, Ditta from soci where FlagAttivo=1 "
-                                          "order by Ditta, IDSocio"_s);
-        while (q.next()) {
-            attesi << q.value(0).toLongLong();
-            ditte << q.value(1).toString();
+        for (const auto& [id, ditta] : inOrdine(p.db(), u" where FlagAttivo=1"_s, u"Ditta"_s)) {
+            attesi << id;
+            ditte << ditta;
         }
         TModelloSoci m;
         m.apri(p.db(), ComponiQuerySoci(OrdineSoci::Ditta, StatoSoci::Attivi));
@@ -389,8 +427,8 @@ private slots:
     void righeDaPosizioniNote()
     {
         // Pages are read from the start, from the end or from a row already placed (a page
-        // read, a search, a code): whichever way, every row is the one of the plain ordered
-        // statement, also across empty names, equal names and mixed letter case.
+        // read, a search, a code): whichever way, every row is the one of the column's order,
+        // also across empty names, equal names and mixed letter case.
         QFETCH(int, ordine);
         QFETCH(int, stato);
         const auto o = OrdineSoci(ordine);
@@ -416,10 +454,8 @@ private slots:
                                 : o == OrdineSoci::Nome ? u"NomeCognome"_s
                                                         : u"IDSocio"_s;
         QList<qint64> attesi;
-        QSqlQuery q = Sql::esegui(p.db(), u"select IDSocio from soci"_s + filtro + u" order by "_s +
-                                              colonna + u", IDSocio"_s);
-        while (q.next())
-            attesi << q.value(0).toLongLong();
+        for (const auto& riga : inOrdine(p.db(), filtro, colonna))
+            attesi << riga.first;
         const int n = int(attesi.size());
 
         for (int giro = 0; giro < 3; ++giro) {

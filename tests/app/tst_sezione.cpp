@@ -139,7 +139,7 @@ private slots:
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         DemoSezione::Popola(p.db(), 2026, QDate(2026, 11, 30));
         const QString pagato = u"SELECT idsocio FROM ricevute WHERE Anno=:y GROUP BY idsocio "
-                               u"HAVING sum(quotaass<>0)>0"_s;
+                               u"HAVING sum(case when quotaass<>0 then 1 else 0 end)>0"_s;
         const QList<int> anno = codiciSql(
             p.db(),
             u"SELECT s.IDSocio FROM soci s LEFT JOIN ("_s + pagato +
@@ -237,10 +237,10 @@ private slots:
         const Tabella tipi = Statistiche::SociPerTipo(db);
         for (int t = 1; t <= 6; ++t) {
             QCOMPARE(tipi.righe[size_t(t - 1)].valori[0],
-                     conta(u"select count(*) from soci where TipoSocio=:t and FlagAttivo"_s,
+                     conta(u"select count(*) from soci where TipoSocio=:t and FlagAttivo<>0"_s,
                            {{u":t"_s, t}}));
             QCOMPARE(tipi.righe[size_t(t - 1)].valori[1],
-                     conta(u"select count(*) from soci where TipoSocio=:t and not FlagAttivo"_s,
+                     conta(u"select count(*) from soci where TipoSocio=:t and FlagAttivo=0"_s,
                            {{u":t"_s, t}}));
         }
         QCOMPARE(tipi.righe.back().valori[0] + tipi.righe.back().valori[1],
@@ -248,19 +248,19 @@ private slots:
 
         const Tabella comuni = Statistiche::SociPerComune(db);
         QCOMPARE(comuni.righe.back().valori[0],
-                 conta(u"select count(*) from soci where FlagAttivo"_s));
+                 conta(u"select count(*) from soci where FlagAttivo<>0"_s));
         QCOMPARE(comuni.righe.front().valori[0],
-                 conta(u"select max(n) from (select count(*) n from soci where FlagAttivo "
-                       u"group by lower(trim(Comune)))"_s));
+                 conta(u"select max(n) from (select count(*) as n from soci where FlagAttivo<>0 "
+                       u"group by lower(trim(Comune))) as c"_s));
 
         const Tabella adesioni = Statistiche::AdesioniCessazioni(db, 2026);
         for (size_t i = 0; i + 1 < adesioni.righe.size(); ++i) {
             const QString y = adesioni.righe[i].etichetta;
             QCOMPARE(adesioni.righe[i].valori[0],
-                     conta(u"select count(*) from soci where strftime('%Y', DataAdesione)=:y"_s,
+                     conta(u"select count(*) from soci where substr(DataAdesione, 1, 4)=:y"_s,
                            {{u":y"_s, y}}));
             QCOMPARE(adesioni.righe[i].valori[1],
-                     conta(u"select count(*) from soci where strftime('%Y', DataCess)=:y and "
+                     conta(u"select count(*) from soci where substr(DataCess, 1, 4)=:y and "
                            u"FlagAttivo=0"_s,
                            {{u":y"_s, y}}));
         }
@@ -271,17 +271,18 @@ private slots:
                                      u"quotaaltro"_s};
         for (int mese = 1; mese <= 12; ++mese) {
             const auto& r = ricevute.righe[size_t(mese - 1)];
+            const QString m = u"%1"_s.arg(mese, 2, 10, QChar(u'0'));
             for (int c = 0; c < colonne.size(); ++c)
                 QCOMPARE(
                     r.valori[size_t(c)],
                     conta(u"select coalesce(sum(%1), 0) from ricevute where Anno='2026' "
-                          u"and cast(strftime('%m', Dataricev) as integer)=:m"_s.arg(colonne[c]),
-                          {{u":m"_s, mese}}));
+                          u"and substr(Dataricev, 6, 2)=:m"_s.arg(colonne[c]),
+                          {{u":m"_s, m}}));
             QCOMPARE(r.valori[7],
                      conta(u"select 20000*count(*) from ricevute where Anno='2026' and "
-                           u"cast(strftime('%m', Dataricev) as integer)=:m and quotaint+quotasupp"
+                           u"substr(Dataricev, 6, 2)=:m and quotaint+quotasupp"
                            u"+quotaASL+quotastraord+quotavisto+quotaassev+quotaaltro>774700"_s,
-                           {{u":m"_s, mese}}));
+                           {{u":m"_s, m}}));
         }
         QVERIFY(ricevute.righe.back().valori[0] > 0);
 
