@@ -109,7 +109,7 @@ bool esportaTabella(const QSqlDatabase& db, Tabella t, const QString& percorso, 
     while (q.next()) {
         QStringList campi;
         for (const int i : colonne)
-            campi << q.value(i).toString();
+            campi << Sql::campo(q, i).toString();
         testo += Csv::riga(campi);
     }
     return FileSicuro::scrivi(percorso, testo.toUtf8(), errore);

@@ -184,3 +184,13 @@ void Transazione::commit()
     }
     m_aperta = false;
 }
+
+namespace Sql {
+
+QVariant campo(const QSqlQuery& q, int i)
+{
+    const QVariant v = q.value(i);
+    return v.isNull() ? QVariant(QMetaType::fromType<QString>()) : v;
+}
+
+} // namespace Sql

@@ -92,3 +92,11 @@ private:
     QSqlDatabase m_db;
     bool m_aperta = false;
 };
+
+// Values read for the exports.
+namespace Sql {
+// Column i of the query's current row as the exports read it, alike on both engines: an empty
+// value (NULL) is a null text, as SQLite gives it; a server gives a null of the column's type,
+// which an integer column would write as 0.
+QVariant campo(const QSqlQuery& q, int i);
+} // namespace Sql

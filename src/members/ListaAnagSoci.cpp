@@ -195,7 +195,7 @@ void AggiungiRiga(QString& testo, const QSqlQuery& query,
         if (!primo)
             testo += u'\t';
         primo = false;
-        const QVariant v = query.value(i);
+        const QVariant v = Sql::campo(query, i);
         switch (tipo) {
         case Testo:
         case Numero:
@@ -291,7 +291,7 @@ void ScriviXlsx(const QSqlDatabase& db, const Query& q, const Tabella& tipi,
             avanzamento(righe, 0);
         int c = 0;
         for (const auto& [i, tipo] : indici) {
-            const QVariant v = query.value(i);
+            const QVariant v = Sql::campo(query, i);
             switch (tipo) {
             case Testo:
             case Formula:

@@ -71,7 +71,7 @@ void AggiungiRiga(QString& testo, const QSqlQuery& q, const std::vector<int>& in
 {
     using CampoFoglio::Quotato;
     for (int n = 0; n < Colonne.size(); ++n) {
-        const QVariant v = q.value(indici[size_t(n)]);
+        const QVariant v = Sql::campo(q, indici[size_t(n)]);
         if (!v.isNull()) {
             const QString& c = Colonne[n];
             if (kImporti.contains(c))
@@ -152,7 +152,7 @@ void ScriviXlsx(const QSqlDatabase& db, const QString& anno, Ordine ordine,
         if (++righe % 256 == 0 && avanzamento)
             avanzamento(righe, 0);
         for (int n = 0; n < colonne.size(); ++n) {
-            const QVariant v = q.value(indici[size_t(n)]);
+            const QVariant v = Sql::campo(q, indici[size_t(n)]);
             if (v.isNull())
                 continue;
             switch (colonne[n].tipo) {

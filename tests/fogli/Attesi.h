@@ -5,6 +5,7 @@
 #include "data/Sql.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -16,26 +17,40 @@ namespace Attesi {
 
 using namespace Qt::Literals::StringLiterals;
 
+// A value as text, empty when the database holds none (a server's empty integer would
+// read as 0).
+inline QString Testo(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
 inline QString DataIt(const QVariant& v)
 {
     return v.isNull() ? QString()
                       : QDate::fromString(v.toString(), Qt::ISODate).toString(u"dd/MM/yyyy"_s);
 }
 
-inline QString Parametro(const QSqlDatabase& db, const QString& nome)
+// The parameters by name (without regard to case, as the column compares), read before the
+// rows: a server's connection runs no other statement while a forward-only one is read.
+inline QHash<QString, QString> Parametri(const QSqlDatabase& db)
 {
-    return Sql::valore(db, u"select PValue from parametri where PName=:n"_s, {{u":n"_s, nome}})
-        .toString();
+    QHash<QString, QString> p;
+    QSqlQuery q = Sql::esegui(db, u"select PName, PValue from parametri"_s);
+    while (q.next())
+        p.insert(q.value(0).toString().toUpper(), q.value(1).toString());
+    return p;
 }
 
 inline QList<QVariantList> Soci(const QSqlDatabase& db)
 {
     QList<QVariantList> righe;
+    const QHash<QString, QString> parametri = Parametri(db);
+    const auto Parametro = [&](const QString& nome) { return parametri.value(nome.toUpper()); };
     QSqlQuery q = Sql::esegui(db, u"select s.*, a.Descrizione from soci s left join ateco2007 a "
                                   u"on s.Ateco2007 = a.Codice where s.TipoSocio <> 6 "
                                   u"order by s.IDSocio"_s);
     while (q.next()) {
-        const auto t = [&](const char* c) { return q.value(QString::fromLatin1(c)).toString(); };
+        const auto t = [&](const char* c) { return Testo(q.value(QString::fromLatin1(c))); };
         const auto d = [&](const char* c) { return DataIt(q.value(QString::fromLatin1(c))); };
         const auto x = [&](const char* c) {
             return q.value(QString::fromLatin1(c)).toInt() ? u"X"_s : QString();
@@ -47,8 +62,8 @@ inline QList<QVariantList> Soci(const QSqlDatabase& db)
             t("Ditta"),        t("Comune"),      t("Prov"),
             t("Via"),          t("Num"),         t("CAP"),
             t("CodFisc"),      t("PIva"),
-            att >= 0 ? Parametro(db, u"TIPATTSA"_s + QString::number(att)) : QString(),
-            Parametro(db, u"TIPOLSA"_s + t("TipoSocio")),
+            att >= 0 ? Parametro(u"TIPATTSA"_s + QString::number(att)) : QString(),
+            Parametro(u"TIPOLSA"_s + t("TipoSocio")),
             t("Ateco2007"),    t("Descrizione"), d("DataAdesione"),
             x("FlagAttivo"),   d("DataCess"),    x("FlagPrivato"),
             t("IdDittaRif"),   t("ProgrLibro"),  d("DataStampa"),
@@ -65,7 +80,7 @@ inline QList<QVariantList> Ricevute(const QSqlDatabase& db, const QString& anno)
                                   u"on r.idsocio = s.IDSocio where r.Anno = :a order by r.idsocio"_s,
                               {{u":a"_s, anno}});
     while (q.next()) {
-        const auto t = [&](const char* c) { return q.value(QString::fromLatin1(c)).toString(); };
+        const auto t = [&](const char* c) { return Testo(q.value(QString::fromLatin1(c))); };
         const auto e = [&](const char* c) {
             return QVariant(Importo::daDb(q.value(QString::fromLatin1(c))).euro());
         };
