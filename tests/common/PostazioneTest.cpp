@@ -55,7 +55,7 @@ bool PostazioneTest::suServer()
 PostazioneTest::PostazioneTest(int anno, Motore motore)
 {
     const QString dir = m_dir.path() + QStringLiteral("/postazione");
-    if (motore == Motore::Ambiente && !suServer()) {
+    if (motore == Motore::File || (motore == Motore::Ambiente && !suServer())) {
         m_ok = NuovaPostazione::crea(dir, anno, &m_errore) == NuovaPostazione::Esito::Ok;
         m_dm = std::make_unique<TDMSoci>(dir);
         if (m_ok)

@@ -17,11 +17,13 @@ class PostazioneTest
 {
 public:
     // Where the working database is: as the suite's environment says, or on the server of
-    // CORVALESI_TEST_PG whatever the suite runs on (a test of the server's own work).
+    // CORVALESI_TEST_PG whatever the suite runs on (a test of the server's own work), or in
+    // the folder's SQLite file whatever it runs on (to compare the two engines' work).
     enum class Motore
     {
         Ambiente,
-        Server
+        Server,
+        File
     };
     explicit PostazioneTest(int anno = 2026, Motore motore = Motore::Ambiente);
     ~PostazioneTest();
