@@ -507,14 +507,36 @@ void BM_Ricerca(benchmark::State& state, bool server)
             }
         }
     }
+    // The same keys once more, the rows in view read from the model but not painted: the
+    // key's own work, without the 4 ms or so of the painting that both engines share.
+    std::vector<double> lavoro;
+    for (const Digitazione& d : digitazioni()) {
+        w.scegli(d.ordine, StatoSoci::Tutti);
+        cerca->clear();
+        w.ridisegna();
+        for (qsizetype n = 1; n <= d.testo.size(); ++n) {
+            QElapsedTimer c;
+            c.start();
+            cerca->setText(d.testo.left(n));
+            QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
+                               d.testo.mid(n - 1, 1));
+            QApplication::sendEvent(cerca, &rilascio);
+            w.leggiRigheVisibili();
+            if (n > 1)
+                lavoro.push_back(ms(c));
+        }
+    }
     state.counters["tasti"] = double(primi.size() + seguenti.size());
     state.counters["primo_ms"] = mediana(primi);
     state.counters["mediana_ms"] = mediana(seguenti);
+    state.counters["senza_ridisegno_ms"] = mediana(lavoro);
     if (server) {
         registra(u"ricerca.server"_s, mediana(seguenti));
         registra(u"ricerca.server.primo"_s, mediana(primi));
+        registra(u"ricerca.server.lavoro"_s, mediana(lavoro));
         return;
     }
+    registra(u"ricerca.lavoro"_s, mediana(lavoro));
     registra(u"ricerca.nostro"_s, mediana(seguenti));
     registra(u"ricerca.primo"_s, mediana(primi));
     registra(u"ricerca.primo.max"_s, *std::max_element(primi.begin(), primi.end()));
@@ -1666,6 +1688,10 @@ int main(int argc, char** argv)
         {u"  ricerca, tasti seguenti (base: SQLite)"_s, u"ricerca.server"_s, u"ricerca.nostro"_s,
          u"ms"_s, [](double n, double b) { return b > 0 && n / b <= 3 && n < 5; },
          u"<= 3 x base, < 5 ms"_s},
+        // The key's own work: its ratio to SQLite's tens of microseconds says little.
+        {u"  ricerca, tasti seguenti, senza il ridisegno (base: SQLite)"_s,
+         u"ricerca.server.lavoro"_s, u"ricerca.lavoro"_s, u"ms"_s,
+         [](double n, double) { return n < 5; }, u"< 5 ms"_s},
         {u"  ricerca, primo tasto (base: SQLite)"_s, u"ricerca.server.primo"_s,
          u"ricerca.primo"_s, u"ms"_s, [](double n, double b) { return b > 0 && n / b <= 3 && n < 5; },
          u"<= 3 x base, < 5 ms"_s},
