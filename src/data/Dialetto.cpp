@@ -293,9 +293,10 @@ bool InserimentoRipetuto::eseguiValori(const QVariantList& valori)
                 break;
             }
             default: {
-                const QString t = v.toString();
-                esito = sqlite3_bind_text16(st, i + 1, t.utf16(), int(t.size() * 2),
-                                            SQLITE_TRANSIENT);
+                // In the file's own encoding: SQLite's conversion from UTF-16 is slower.
+                const QByteArray t = v.toString().toUtf8();
+                esito = sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()),
+                                          SQLITE_TRANSIENT);
                 break;
             }
             }

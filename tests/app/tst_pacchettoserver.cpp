@@ -87,6 +87,14 @@ class TestPacchettoServer : public QObject
         m_file = std::make_unique<PostazioneTest>();
         QVERIFY2(m_file->ok(), qPrintable(m_file->errore()));
         DemoSezione::Popola(m_file->db(), 2026, QDate(2026, 3, 14));
+        // Values a copy row by row could change: an empty text beside a null, a long text
+        // with quotes, tabs and letters beyond Latin-1, a code beyond 32 bits.
+        Sql::esegui(m_file->db(),
+                    u"insert into soci (IDSocio, Ditta, NomeCognome, Via, Note, ProgrLibro, "
+                    u"FlagAttivo, FlagVariato) values (99999, '', null, :via, :note, "
+                    u"9000000000, 1, 1)"_s,
+                    {{u":via"_s, u"Via dell'Àncora \"Vecchia\"\t№ 7 – €"_s},
+                     {u":note"_s, QString(u"Ça va – Œuvre ŠŽ 漢字 "_s).repeated(60)}});
         QVERIFY(marcati(m_file->db()) > 0);
         m_db = std::make_unique<DatabaseServer>();
         QVERIFY2(m_db->ok(), qPrintable(m_db->errore()));
