@@ -133,12 +133,6 @@ QStringList SalvaConfigurazione(const ConfigurazioneSezione& valori, TDatiSys& d
     return {};
 }
 
-TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWidget* parent)
-    : TFConfig(dati, parametri, dialoghi,
-               QFileInfo(parametri.db().databaseName()).absolutePath(), parent)
-{
-}
-
 TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi,
                    const QString& cartellaPostazione, QWidget* parent)
     : QDialog(parent), m_dati(dati), m_parametri(parametri), m_dialoghi(dialoghi),
@@ -246,6 +240,15 @@ TFConfig::TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi,
     m_conservaCopie->setValue(copie.conserva);
     lCopie->addWidget(m_conservaCopie, 1, 2);
     lCopie->setColumnStretch(1, 1);
+    // A database on a server is kept by the server's backups: nothing here would apply.
+    if (!CopiaSicurezza::DelFile(m_parametri.db())) {
+        for (QWidget* w : gCopie->findChildren<QWidget*>())
+            w->setEnabled(false);
+        auto* suServer = new QLabel(CopiaSicurezza::TestoSuServer, gCopie);
+        suServer->setObjectName(u"LblCopieSulServer"_s);
+        suServer->setWordWrap(true);
+        lCopie->addWidget(suServer, 2, 0, 1, 4);
+    }
     auto* gSoll = new QGroupBox(u"Lettera di sollecito quota associativa"_s, this);
     auto* lSoll = new QVBoxLayout(gSoll);
     m_sollecito = new QPlainTextEdit(gSoll);

@@ -42,8 +42,6 @@ public:
     // settings (a database on a server has no file to find it by).
     TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi,
              const QString& cartellaPostazione, QWidget* parent = nullptr);
-    // The same for a workstation whose database file lies in its folder.
-    TFConfig(TDatiSys& dati, Parametri& parametri, Dialoghi& dialoghi, QWidget* parent = nullptr);
 
     ConfigurazioneSezione valori() const;
     // Esc and the close box: asks to save unsaved changes first.

@@ -702,9 +702,7 @@ InfoCopia Crea(const QSqlDatabase& db, const QString& cartellaPostazione,
                const Richiesta& richiesta, const Avanzamento& avanzamento)
 {
     if (!DelFile(db))
-        fallisci(Genere::Sorgente,
-                 u"Il database di lavoro è su un server PostgreSQL: le sue copie di sicurezza "
-                 u"si fanno sul server (pg_dump), a cura di chi lo amministra."_s);
+        fallisci(Genere::Sorgente, TestoSuServer);
     sqlite3* sorgente = maniglia(db);
     if (!sorgente)
         fallisci(Genere::Sorgente, u"Il database di lavoro non è aperto: impossibile farne una "

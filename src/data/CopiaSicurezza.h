@@ -100,6 +100,10 @@ struct Richiesta
 // database on a server is kept by the server's own backups (pg_dump, its copies of the
 // cluster), which the office's administrator runs.
 bool DelFile(const QSqlDatabase& db);
+// Why a database on a server has no copies of the program's.
+inline const QString TestoSuServer = QStringLiteral(
+    "Il database di lavoro è su un server PostgreSQL: le sue copie di sicurezza si fanno sul "
+    "server (pg_dump), a cura di chi lo amministra.");
 
 // Takes, verifies and stores a copy of the open working database `db` of the workstation
 // `cartellaPostazione`; for an automatic copy then removes the automatic copies beyond the

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -227,6 +228,22 @@ private slots:
         QCOMPARE(parametro(a.p.db(), u"CAPCED"_s), u"001001"_s);
         QCOMPARE(parametro(a.p.db(), u"PROVCST"_s), u"TORINO"_s);
         QCOMPARE(parametro(a.p.db(), u"CDFCED"_s), u"RSSMRA85T10A562SX"_s);
+    }
+
+    // The copies' settings can be changed on a database file; on a server, whose backups are
+    // the server's, they are shown greyed with the reason.
+    void copieSoloPerIlFile()
+    {
+        Ambiente a;
+        QVERIFY2(a.p.ok(), qPrintable(a.p.errore()));
+        TFConfig f(a.dati, a.par, a.d, a.p.cartella());
+        const bool server = PostazioneTest::suServer();
+        QCOMPARE(f.findChild<QLineEdit*>(u"EdCartellaCopie"_s)->isEnabled(), !server);
+        QCOMPARE(f.findChild<QSpinBox*>(u"SpConservaCopie"_s)->isEnabled(), !server);
+        auto* motivo = f.findChild<QLabel*>(u"LblCopieSulServer"_s);
+        QCOMPARE(motivo != nullptr, server);
+        if (motivo)
+            QCOMPARE(motivo->text(), CopiaSicurezza::TestoSuServer);
     }
 
     void nomeDivisoSuDueRighe()

@@ -426,7 +426,7 @@ private slots:
         TDatiSys dati;
         dati.AnnoSoc = u"2026"_s;
         {
-            TFConfig f(dati, par, d);
+            TFConfig f(dati, par, d, p.cartella());
             QCOMPARE(Controllo<QSpinBox>(f, u"SpConservaCopie"_s)->value(), 30);
             Controllo<QLineEdit>(f, u"EdCartellaCopie"_s)->setText(destinazioneImpossibile(p.cartella()));
             Controllo<QPushButton>(f, u"BtnSalva"_s)->click();
@@ -445,7 +445,7 @@ private slots:
             QCOMPARE(i.conserva, 5);
             QVERIFY(QFileInfo(chiavetta).isDir());
         }
-        TFConfig f(dati, par, d);
+        TFConfig f(dati, par, d, p.cartella());
         QCOMPARE(Controllo<QLineEdit>(f, u"EdCartellaCopie"_s)->text(),
                  p.cartella() + u"/chiavetta/copie"_s);
     }

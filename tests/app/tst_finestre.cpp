@@ -258,7 +258,7 @@ private slots:
             verifica(w);
         } else if (finestra == u"FConfig"_s) {
             Parametri par(m_p->db());
-            TFConfig w(dati, par, m_d);
+            TFConfig w(dati, par, m_d, m_p->cartella());
             verifica(w);
         } else if (finestra == u"AboutBox"_s) {
             TAboutBox w;

@@ -557,7 +557,7 @@ private slots:
         Parametri par(p.db());
         TDatiSys dati;
         dati.AnnoSoc = u"2026"_s;
-        TFConfig f(dati, par, d);
+        TFConfig f(dati, par, d, p.cartella());
         f.show();
         QApplication::setActiveWindow(&f);
         QVERIFY(QTest::qWaitForWindowActive(&f));
