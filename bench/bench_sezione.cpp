@@ -486,10 +486,10 @@ void BM_Ricerca(benchmark::State& state, bool server)
         return;
     Finestra& w = *pw;
     auto* cerca = w.f.findChild<QLineEdit*>(u"RiCerca"_s);
-    // The first key of a text moves the list from wherever it was; the next ones only a
-    // little further: two figures, not one median over both.
-    std::vector<double> primi, seguenti;
-    for (auto _ : state) {
+    // Every text typed key by key from an empty box; `attendi` is what the clerk waits for
+    // after a key, `tempo` is told the key's number (from 1) and its time.
+    const auto digitaTutto = [&](const std::function<void()>& attendi,
+                                 const std::function<void(qsizetype, double)>& tempo) {
         for (const Digitazione& d : digitazioni()) {
             w.scegli(d.ordine, StatoSoci::Tutti);
             cerca->clear();
@@ -501,31 +501,25 @@ void BM_Ricerca(benchmark::State& state, bool server)
                 QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
                                    d.testo.mid(n - 1, 1));
                 QApplication::sendEvent(cerca, &rilascio);
-                // The clerk waits until the grid shows the member found.
-                w.ridisegna();
-                (n == 1 ? primi : seguenti).push_back(ms(c));
+                attendi();
+                tempo(n, ms(c));
             }
         }
-    }
+    };
+    // The first key of a text moves the list from wherever it was; the next ones only a
+    // little further: two figures, not one median over both. The clerk waits until the grid
+    // shows the member found.
+    std::vector<double> primi, seguenti;
+    for (auto _ : state)
+        digitaTutto([&w] { w.ridisegna(); },
+                    [&](qsizetype n, double t) { (n == 1 ? primi : seguenti).push_back(t); });
     // The same keys once more, the rows in view read from the model but not painted: the
     // key's own work, without the 4 ms or so of the painting that both engines share.
     std::vector<double> lavoro;
-    for (const Digitazione& d : digitazioni()) {
-        w.scegli(d.ordine, StatoSoci::Tutti);
-        cerca->clear();
-        w.ridisegna();
-        for (qsizetype n = 1; n <= d.testo.size(); ++n) {
-            QElapsedTimer c;
-            c.start();
-            cerca->setText(d.testo.left(n));
-            QKeyEvent rilascio(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier,
-                               d.testo.mid(n - 1, 1));
-            QApplication::sendEvent(cerca, &rilascio);
-            w.leggiRigheVisibili();
-            if (n > 1)
-                lavoro.push_back(ms(c));
-        }
-    }
+    digitaTutto([&w] { w.leggiRigheVisibili(); }, [&](qsizetype n, double t) {
+        if (n > 1)
+            lavoro.push_back(t);
+    });
     state.counters["tasti"] = double(primi.size() + seguenti.size());
     state.counters["primo_ms"] = mediana(primi);
     state.counters["mediana_ms"] = mediana(seguenti);
@@ -706,6 +700,40 @@ BENCHMARK(BM_SalvaBase)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // ---- Head-office package -----------------------------------------------------------------
 
+// One package of the workstation `dm`, timed from the end of the safety copy it takes first
+// (which has its own row) to its end, the timing paused around it; counters: each step's
+// time and the archive's size. False, the benchmark told why, when no package was made.
+bool unPacchetto(benchmark::State& state, TDMSoci& dm, std::vector<double>& tempi,
+                 double& blocco)
+{
+    DialoghiMuti d;
+    d.risposta = [](const QString& testo) { return testo == PacchettoSede::TestoDomanda; };
+    InvioSede invio(d);
+    PacchettoSede p(dm, d, invio, Impostazioni::utente());
+    QElapsedTimer c;
+    // Time of each step, to tell where it goes.
+    double inizio[PacchettoSede::PassiTotali + 2] = {};
+    p.avanzamento = [&](int n, const QString&) { inizio[n] = c.nsecsElapsed() / 1e9; };
+    state.ResumeTiming();
+    c.start();
+    Sorvegliante sorvegliante;
+    const auto esito = p.esegui({}, u"LT01"_s);
+    const double totale = c.nsecsElapsed() / 1e9;
+    state.PauseTiming();
+    blocco = std::max(blocco, sorvegliante.fine());
+    tempi.push_back(totale - inizio[1]);
+    state.counters["copia_s"] = inizio[1];
+    inizio[PacchettoSede::PassiTotali + 1] = totale;
+    for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
+        state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
+    if (esito != PacchettoSede::Esito::Creato) {
+        state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
+        return false;
+    }
+    state.counters["zip_MB"] = QFileInfo(p.archivio()).size() / 1048576.0;
+    return true;
+}
+
 void BM_Pacchetto(benchmark::State& state)
 {
     std::vector<double> t;
@@ -713,38 +741,16 @@ void BM_Pacchetto(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const QString cartella = copia(cartellaGrande());
+        bool fatto;
         {
-            DialoghiMuti d;
-            d.risposta = [](const QString& testo) { return testo == PacchettoSede::TestoDomanda; };
             TDMSoci dm(cartella);
             dm.apriSoci();
-            InvioSede invio(d);
-            PacchettoSede p(dm, d, invio, Impostazioni::utente());
-            QElapsedTimer c;
-            // Time of each step, to tell where it goes.
-            double inizio[PacchettoSede::PassiTotali + 2] = {};
-            p.avanzamento = [&](int n, const QString&) { inizio[n] = c.nsecsElapsed() / 1e9; };
-            state.ResumeTiming();
-            c.start();
-            Sorvegliante sorvegliante;
-            const auto esito = p.esegui({}, u"LT01"_s);
-            const double totale = c.nsecsElapsed() / 1e9;
-            blocco = std::max(blocco, sorvegliante.fine());
-            // The safety copy taken first has its own row: the package counts from its end.
-            t.push_back(totale - inizio[1]);
-            state.counters["copia_s"] = inizio[1];
-            inizio[PacchettoSede::PassiTotali + 1] = totale;
-            for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
-                state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
-            state.PauseTiming();
-            if (esito != PacchettoSede::Esito::Creato) {
-                state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
-                break;
-            }
-            state.counters["zip_MB"] = QFileInfo(p.archivio()).size() / 1048576.0;
+            fatto = unPacchetto(state, dm, t, blocco);
         }
         QDir(cartella).removeRecursively();
         state.ResumeTiming();
+        if (!fatto)
+            break;
     }
     state.counters["blocco_max_ms"] = blocco;
     registra(u"pacchetto.nostro"_s, mediana(t));
@@ -793,29 +799,10 @@ void BM_PacchettoServer(benchmark::State& state)
         for (const char* sql : ripristino)
             Sql::eseguiDiretto(db, QString::fromUtf8(sql));
         Sql::eseguiDiretto(db, u"analyze"_s);
-        QFile::remove(QDir(cartella).filePath(u"DBSOCIVAR.sqlite"_s));
-        DialoghiMuti d;
-        d.risposta = [](const QString& testo) { return testo == PacchettoSede::TestoDomanda; };
-        InvioSede invio(d);
-        PacchettoSede p(dm, d, invio, Impostazioni::utente());
-        QElapsedTimer c;
-        double inizio[PacchettoSede::PassiTotali + 2] = {};
-        p.avanzamento = [&](int n, const QString&) { inizio[n] = c.nsecsElapsed() / 1e9; };
+        const bool fatto = unPacchetto(state, dm, t, blocco);
         state.ResumeTiming();
-        c.start();
-        Sorvegliante sorvegliante;
-        const auto esito = p.esegui({}, u"LT01"_s);
-        const double totale = c.nsecsElapsed() / 1e9;
-        blocco = std::max(blocco, sorvegliante.fine());
-        t.push_back(totale - inizio[1]);
-        inizio[PacchettoSede::PassiTotali + 1] = totale;
-        for (int n = 1; n <= PacchettoSede::PassiTotali; ++n)
-            state.counters["passo" + std::to_string(n) + "_s"] = inizio[n + 1] - inizio[n];
-        if (esito != PacchettoSede::Esito::Creato) {
-            state.SkipWithError(qPrintable(d.mostrati.join(u' ')));
+        if (!fatto)
             break;
-        }
-        state.counters["zip_MB"] = QFileInfo(p.archivio()).size() / 1048576.0;
     }
     state.counters["blocco_max_ms"] = blocco;
     registra(u"pacchetto.server"_s, mediana(t));

@@ -176,9 +176,8 @@ QString Chiave(const QSqlDatabase& db, const QString& colonna)
 
 QString ChiaveNocase(const QSqlDatabase& db, const QString& colonna)
 {
-    if (db.driverName() == u"QPSQL"_s)
-        return u"nocase("_s + colonna + u") collate \"C\""_s;
-    return colonna;
+    // On SQLite the column as it stands: its schema already compares it NOCASE.
+    return db.driverName() == u"QPSQL"_s ? Nocase(db, colonna) : colonna;
 }
 
 QString Nocase(const QSqlDatabase& db, const QString& espressione)

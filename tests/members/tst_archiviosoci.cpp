@@ -1,4 +1,5 @@
 #include "common/DialoghiScriptati.h"
+#include "common/GuastoDb.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
@@ -323,16 +324,7 @@ private slots:
     {
         PostazioneTest p;
         QVERIFY(p.ok());
-        if (PostazioneTest::suServer()) {
-            Sql::eseguiDiretto(p.db(), u"create function nota_rifiutata() returns trigger "
-                                       u"language plpgsql as $$ begin raise exception "
-                                       u"'nota rifiutata'; end $$"_s);
-            Sql::eseguiDiretto(p.db(), u"create trigger nota_rifiutata before update of Note on "
-                                       u"soci for each row execute function nota_rifiutata()"_s);
-        } else {
-            Sql::eseguiDiretto(p.db(), u"create trigger nota_rifiutata before update of Note on "
-                                       u"soci begin select raise(abort, 'nota rifiutata'); end"_s);
-        }
+        GuastoDb::rifiuta(p.db(), u"soci"_s, u"update of Note"_s, u"true"_s, u"nota rifiutata"_s);
         ArchivioSoci a(p.db());
         TDatiSys dati;
         SchedaSocio d = ditta(u"1"_s, u"12345678903"_s, {});

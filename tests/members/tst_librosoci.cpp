@@ -1,3 +1,4 @@
+#include "common/GuastoDb.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/DatiSys.h"
@@ -108,17 +109,8 @@ private slots:
         socio(db, 1, u"2025-01-01"_s);
         socio(db, 2, u"2025-01-02"_s);
         socio(db, 3, u"2025-01-03"_s);
-        if (PostazioneTest::suServer()) {
-            Sql::eseguiDiretto(db, u"create function guasto() returns trigger language plpgsql "
-                                   u"as $$ begin if new.ProgrLibro = 2 then raise exception "
-                                   u"'disco pieno'; end if; return new; end $$"_s);
-            Sql::eseguiDiretto(db, u"create trigger guasto before update of ProgrLibro on soci "
-                                   u"for each row execute function guasto()"_s);
-        } else {
-            Sql::eseguiDiretto(db, u"create trigger guasto before update of ProgrLibro on soci "
-                                   u"when new.ProgrLibro = 2 begin select raise(abort, 'disco "
-                                   u"pieno'); end"_s);
-        }
+        GuastoDb::rifiuta(db, u"soci"_s, u"update of ProgrLibro"_s, u"new.ProgrLibro = 2"_s,
+                          u"disco pieno"_s);
         try {
             Numera(db, QDate(2025, 2, 1));
             QFAIL("no error");

@@ -1,3 +1,4 @@
+#include "common/GuastoDb.h"
 #include "common/PostazioneTest.h"
 #include "common/Registro.h"
 #include "data/Dialetto.h"
@@ -195,17 +196,8 @@ private slots:
         PostazioneTest p;
         QVERIFY2(p.ok(), qPrintable(p.errore()));
         const QSqlDatabase db = p.db();
-        if (PostazioneTest::suServer()) {
-            Sql::eseguiDiretto(db, u"create function guasto() returns trigger language plpgsql "
-                                   u"as $$ begin if new.NumRicev = '13' then raise exception "
-                                   u"'guasto simulato'; end if; return new; end $$"_s);
-            Sql::eseguiDiretto(db, u"create trigger guasto before insert on ricevute for each "
-                                   u"row execute function guasto()"_s);
-        } else {
-            Sql::eseguiDiretto(db, u"create trigger guasto before insert on ricevute when "
-                                   u"new.NumRicev='13' begin select raise(abort, "
-                                   u"'guasto simulato'); end"_s);
-        }
+        GuastoDb::rifiuta(db, u"ricevute"_s, u"insert"_s, u"new.NumRicev = '13'"_s,
+                          u"guasto simulato"_s);
         ArchivioRicevute::inserisci(db, ricevuta(7, u"5"_s));
         QVERIFY_THROWS_EXCEPTION(ErroreDb, ArchivioRicevute::salva(db, ricevuta(7, u"13"_s), true));
         bool lanciato = false;
