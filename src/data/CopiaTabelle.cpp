@@ -65,15 +65,18 @@ public:
         m_cursore = u"corvalesi_lettura_"_s + QString::number(++s_progressivo);
         Sql::eseguiDiretto(db, u"declare "_s + m_cursore + u" no scroll cursor with hold for "_s +
                                    sql);
+        try {
+            blocco();
+        } catch (const ErroreDb&) {
+            chiudi(); // a held cursor would outlive the copy on the connection
+            throw;
+        }
         m_aperto = true;
-        blocco();
     }
     ~Lettore()
     {
-        if (m_aperto && m_db.isOpen()) {
-            m_q.clear();
-            QSqlQuery(m_db).exec(u"close "_s + m_cursore);
-        }
+        if (m_aperto)
+            chiudi();
     }
     Lettore(const Lettore&) = delete;
     Lettore& operator=(const Lettore&) = delete;
@@ -93,6 +96,12 @@ public:
 
 private:
     static constexpr int kBlocco = 5000;
+    void chiudi()
+    {
+        m_q.clear();
+        if (m_db.isOpen())
+            QSqlQuery(m_db).exec(u"close "_s + m_cursore);
+    }
     void blocco()
     {
         m_q = QSqlQuery(m_db);

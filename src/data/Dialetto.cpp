@@ -238,27 +238,11 @@ bool InserimentoRipetuto::prepara(const QString& sql)
 
 bool InserimentoRipetuto::esegui(const QStringList& valori)
 {
-    if (m_stato->q) {
-        QSqlQuery& q = *m_stato->q;
-        for (int i = 0; i < valori.size(); ++i)
-            q.bindValue(i, valori[i].isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                               : QVariant(valori[i]));
-        return q.exec();
-    }
-    sqlite3_stmt* st = m_stato->st;
-    for (int i = 0; i < valori.size(); ++i) {
-        if (valori[i].isEmpty()) {
-            sqlite3_bind_null(st, i + 1);
-        } else {
-            const QByteArray v = valori[i].toUtf8();
-            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-        }
-    }
-    // After a failure the statement is left as it is: the error's text stays readable.
-    if (sqlite3_step(st) != SQLITE_DONE)
-        return false;
-    sqlite3_reset(st);
-    return true;
+    QVariantList v;
+    v.reserve(valori.size());
+    for (const QString& t : valori)
+        v.append(t.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t));
+    return eseguiValori(v);
 }
 
 bool InserimentoRipetuto::eseguiValori(const QVariantList& valori)
@@ -304,6 +288,7 @@ bool InserimentoRipetuto::eseguiValori(const QVariantList& valori)
         if (esito != SQLITE_OK)
             return false;
     }
+    // After a failure the statement is left as it is: the error's text stays readable.
     if (sqlite3_step(st) != SQLITE_DONE)
         return false;
     sqlite3_reset(st);
